@@ -1,0 +1,219 @@
+#include "RoomArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <pugixml.hpp>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float SCALE_X = 1.5f;        // layout to design units on x
+constexpr float SCALE_Y = 5.0f / 3.0f; // layout to design units on y
+
+struct FrameInfo {
+    int         m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0; // rect in the texture, unrotated size
+    bool        m_bRotated = false;                              // stored turned 90 degrees clockwise
+    float       m_fOffsetX = 0.0f, m_fOffsetY = 0.0f;            // trimmed centre offset, y up
+    float       m_fSourceWidth = 0.0f, m_fSourceHeight = 0.0f;   // untrimmed size, 0 when not given
+    std::string m_strTexture;
+};
+
+// The value node that follows <key>strKey</key> in a plist <dict>.
+pugi::xml_node DictValue(const pugi::xml_node& dict, const char* szKey) {
+    for (pugi::xml_node node = dict.child("key"); node; node = node.next_sibling("key"))
+        if (std::string(node.child_value()) == szKey) return node.next_sibling();
+    return {};
+}
+
+pugi::xml_node DictValueAny(const pugi::xml_node& dict, const char* szKey, const char* szOtherKey) {
+    pugi::xml_node node = DictValue(dict, szKey);
+    return node ? node : DictValue(dict, szOtherKey);
+}
+
+// The numbers of a plist geometry string such as "{{1,2},{3,4}}".
+std::vector<float> Numbers(const char* szText) {
+    std::vector<float> aValues;
+    const char*        p = szText;
+    while (*p) {
+        char*       pEnd = nullptr;
+        const float f = std::strtof(p, &pEnd);
+        if (pEnd != p) {
+            aValues.push_back(f);
+            p = pEnd;
+        } else {
+            ++p;
+        }
+    }
+    return aValues;
+}
+
+bool ReadFrame(const fs::path& plistPath, const char* szFrame, FrameInfo& info) {
+    pugi::xml_document doc;
+    if (!doc.load_file(plistPath.c_str())) return false;
+    const pugi::xml_node root = doc.child("plist").child("dict");
+    const pugi::xml_node frame = DictValue(DictValue(root, "frames"), szFrame);
+    if (!frame) return false;
+    const std::vector<float> aRect = Numbers(DictValueAny(frame, "frame", "textureRect").child_value());
+    if (aRect.size() != 4 || aRect[2] <= 0.0f || aRect[3] <= 0.0f) return false;
+    info.m_nX = static_cast<int>(aRect[0]);
+    info.m_nY = static_cast<int>(aRect[1]);
+    info.m_nWidth = static_cast<int>(aRect[2]);
+    info.m_nHeight = static_cast<int>(aRect[3]);
+    info.m_bRotated = std::string(DictValueAny(frame, "rotated", "textureRotated").name()) == "true";
+    const std::vector<float> aOffset = Numbers(DictValueAny(frame, "offset", "spriteOffset").child_value());
+    if (aOffset.size() == 2) {
+        info.m_fOffsetX = aOffset[0];
+        info.m_fOffsetY = aOffset[1];
+    }
+    const std::vector<float> aSource =
+        Numbers(DictValueAny(frame, "sourceSize", "spriteSourceSize").child_value());
+    if (aSource.size() == 2) {
+        info.m_fSourceWidth = aSource[0];
+        info.m_fSourceHeight = aSource[1];
+    }
+    // The texture sits beside the plist; only its file name is taken from the metadata.
+    const pugi::xml_node metadata = DictValue(root, "metadata");
+    for (const char* szKey : {"textureFileName", "realTextureFileName"}) {
+        const fs::path  name = fs::path(DictValue(metadata, szKey).child_value()).filename();
+        std::error_code error;
+        if (!name.empty() && fs::is_regular_file(plistPath.parent_path() / name, error)) {
+            info.m_strTexture = (plistPath.parent_path() / name).string();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LoadImage(const std::string& strPath, Image& image) {
+    SDL_Surface* pLoaded = IMG_Load(strPath.c_str());
+    if (!pLoaded) return false;
+    SDL_Surface* pArgb = SDL_ConvertSurfaceFormat(pLoaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(pLoaded);
+    if (!pArgb) return false;
+    image.m_nWidth = pArgb->w;
+    image.m_nHeight = pArgb->h;
+    image.m_aPixels.resize(static_cast<size_t>(pArgb->w) * static_cast<size_t>(pArgb->h));
+    SDL_LockSurface(pArgb);
+    for (int y = 0; y < pArgb->h; ++y) {
+        const auto* pRow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pArgb->pixels) +
+                                                             static_cast<ptrdiff_t>(y) * pArgb->pitch);
+        std::copy(pRow, pRow + pArgb->w, image.m_aPixels.begin() + static_cast<ptrdiff_t>(y) * pArgb->w);
+    }
+    SDL_UnlockSurface(pArgb);
+    SDL_FreeSurface(pArgb);
+    return true;
+}
+
+// Cuts a frame out of its texture, turning a rotated frame back upright.
+bool CutFrame(const Image& texture, const FrameInfo& info, Image& frame) {
+    const int nStoredWidth = info.m_bRotated ? info.m_nHeight : info.m_nWidth;
+    const int nStoredHeight = info.m_bRotated ? info.m_nWidth : info.m_nHeight;
+    if (info.m_nX < 0 || info.m_nY < 0 || info.m_nX + nStoredWidth > texture.m_nWidth ||
+        info.m_nY + nStoredHeight > texture.m_nHeight)
+        return false;
+    frame.m_nWidth = info.m_nWidth;
+    frame.m_nHeight = info.m_nHeight;
+    frame.m_aPixels.resize(static_cast<size_t>(info.m_nWidth) * static_cast<size_t>(info.m_nHeight));
+    for (int v = 0; v < info.m_nHeight; ++v) {
+        for (int u = 0; u < info.m_nWidth; ++u) {
+            const int nSrcX = info.m_bRotated ? info.m_nX + info.m_nHeight - 1 - v : info.m_nX + u;
+            const int nSrcY = info.m_bRotated ? info.m_nY + u : info.m_nY + v;
+            frame.m_aPixels[static_cast<size_t>(v) * static_cast<size_t>(info.m_nWidth) +
+                            static_cast<size_t>(u)] =
+                texture.m_aPixels[static_cast<size_t>(nSrcY) * static_cast<size_t>(texture.m_nWidth) +
+                                  static_cast<size_t>(nSrcX)];
+        }
+    }
+    return true;
+}
+
+std::string FindAssetsAbove(fs::path dir) {
+    std::error_code error;
+    for (int nDepth = 0; nDepth < 8 && !dir.empty(); ++nDepth) {
+        if (fs::is_directory(dir / "assets", error)) return (dir / "assets").string();
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+} // namespace
+
+std::string FindAssetRoot() {
+    if (char* szBase = SDL_GetBasePath()) {
+        const std::string strFound = FindAssetsAbove(fs::path(szBase).parent_path());
+        SDL_free(szBase);
+        if (!strFound.empty()) return strFound;
+    }
+    std::error_code error;
+    const fs::path  current = fs::current_path(error);
+    return error ? std::string() : FindAssetsAbove(current);
+}
+
+bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, std::string& strNote) {
+    char szName[64];
+    std::snprintf(szName, sizeof szName, "play0%d.plist", nLevel);
+    const fs::path plistPath = fs::path(strAssetRoot) / "Resource" / szName;
+    std::snprintf(szName, sizeof szName, "play_bg0%d.png", nLevel);
+    FrameInfo info;
+    Image     texture, background;
+    if (!ReadFrame(plistPath, szName, info) || !LoadImage(info.m_strTexture, texture) ||
+        !CutFrame(texture, info, background)) {
+        strNote = "no frame " + std::string(szName) + " in " + plistPath.string();
+        return false;
+    }
+
+    // The view behind the opening, centred on its layout point, under the room.
+    static const float s_aOutCentre[3][2] = {{160.0f, 289.5f}, {179.5f, 270.0f}, {159.5f, 332.0f}};
+    std::snprintf(szName, sizeof szName, "play_out0%d.png", nLevel);
+    Image outside;
+    if (LoadImage((fs::path(strAssetRoot) / "Resource" / "play" / szName).string(), outside)) {
+        const float fCx = s_aOutCentre[nLevel - 1][0] * SCALE_X, fCy = s_aOutCentre[nLevel - 1][1] * SCALE_Y;
+        canvas.DrawImage(outside,
+                         static_cast<int>(std::lround(fCx - static_cast<float>(outside.m_nWidth) / 2.0f)),
+                         static_cast<int>(std::lround(
+                             canvas.DesignRow(fCy + static_cast<float>(outside.m_nHeight) / 2.0f))));
+    }
+
+    // The room: anchor (0, 0) at design (0, 0); a trimmed frame keeps its place in the untrimmed box.
+    const float fSourceWidth =
+        info.m_fSourceWidth > 0.0f ? info.m_fSourceWidth : static_cast<float>(info.m_nWidth);
+    const float fSourceHeight =
+        info.m_fSourceHeight > 0.0f ? info.m_fSourceHeight : static_cast<float>(info.m_nHeight);
+    const float fLeft = fSourceWidth / 2.0f + info.m_fOffsetX - static_cast<float>(info.m_nWidth) / 2.0f;
+    const float fTop = fSourceHeight / 2.0f + info.m_fOffsetY + static_cast<float>(info.m_nHeight) / 2.0f;
+    canvas.DrawImage(background, static_cast<int>(std::lround(fLeft)),
+                     static_cast<int>(std::lround(canvas.DesignRow(fTop))));
+    return true;
+}
+
+std::vector<RoomRect> RoomHitRects(int nLevel) {
+    // Layout units (x, y of the bottom left corner, width, height).
+    struct LayoutRect {
+        float    m_fX, m_fY, m_fWidth, m_fHeight;
+        uint32_t m_nRgb;
+    };
+    constexpr uint32_t                   OPENING = 0x30E060, SOLID = 0xE04040;
+    static const std::vector<LayoutRect> s_aRooms[3] = {
+        {{63, 228, 192, 122, OPENING},
+         {63, 228, 32, 122, SOLID},
+         {222, 228, 32, 122, SOLID},
+         {142, 228, 34, 122, SOLID}},
+        {{77, 226, 177, 125, SOLID}, {134, 226, 50, 110, OPENING}},
+        {{78, 256, 174, 109, SOLID}, {150, 306, 22, 44, OPENING}},
+    };
+    std::vector<RoomRect> aRects;
+    if (nLevel < 1 || nLevel > 3) return aRects;
+    for (const LayoutRect& rect : s_aRooms[nLevel - 1])
+        aRects.push_back({rect.m_fX * SCALE_X, rect.m_fY * SCALE_Y, rect.m_fWidth * SCALE_X,
+                          rect.m_fHeight * SCALE_Y, rect.m_nRgb});
+    return aRects;
+}

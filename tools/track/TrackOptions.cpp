@@ -1,0 +1,178 @@
+#include "TrackOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Wind strengths above this would push the drift past what whole layout units can hold; play uses < 12.
+constexpr float  MAX_STRENGTH = 1000.0f;
+constexpr long   MAX_FAN_ANGLES = 2000;
+constexpr double MAX_ABS_ANGLE = 1000.0;
+
+bool ParseFloat(const char* szText, float& fValue) {
+    if (!szText || !*szText) return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    // strtof gives the float nearest the decimal text, the value a caller of SetThrowAngle would pass.
+    const float f = std::strtof(szText, &pEnd);
+    if (*pEnd != '\0' || errno == ERANGE || !std::isfinite(f)) return false;
+    fValue = f;
+    return true;
+}
+
+bool ParseDouble(const char* szText, double& dValue) {
+    if (!szText || !*szText) return false;
+    char* pEnd = nullptr;
+    errno = 0;
+    const double d = std::strtod(szText, &pEnd);
+    if (*pEnd != '\0' || errno == ERANGE || !std::isfinite(d)) return false;
+    dValue = d;
+    return true;
+}
+
+bool ParseAngleRange(const std::string& strText, TrackOptions& options) {
+    const size_t nFirst = strText.find(':');
+    const size_t nSecond = nFirst == std::string::npos ? nFirst : strText.find(':', nFirst + 1);
+    if (nSecond == std::string::npos || strText.find(':', nSecond + 1) != std::string::npos) return false;
+    double dFrom = 0.0, dTo = 0.0, dStep = 0.0;
+    if (!ParseDouble(strText.substr(0, nFirst).c_str(), dFrom) ||
+        !ParseDouble(strText.substr(nFirst + 1, nSecond - nFirst - 1).c_str(), dTo) ||
+        !ParseDouble(strText.substr(nSecond + 1).c_str(), dStep))
+        return false;
+    if (!(dStep > 0.0) || dTo < dFrom || std::fabs(dFrom) > MAX_ABS_ANGLE || std::fabs(dTo) > MAX_ABS_ANGLE)
+        return false;
+    // A tiny slack so that TO is included when (TO - FROM) / STEP is whole up to rounding.
+    const double dCount = std::floor((dTo - dFrom) / dStep + 1e-9) + 1.0;
+    if (dCount > static_cast<double>(MAX_FAN_ANGLES)) return false;
+    const long nCount = static_cast<long>(dCount);
+    for (long i = 0; i < nCount; ++i)
+        options.m_aAngles.push_back(static_cast<float>(dFrom + static_cast<double>(i) * dStep));
+    return true;
+}
+
+} // namespace
+
+const char* TrackUsage() {
+    return "usage: tumblepaw-track --level N (--angle RAD | --angles FROM:TO:STEP) [--dir D] [--strength W]\n"
+           "                       [--png FILE] [--assets DIR]\n"
+           "\n"
+           "Computes the 51-frame throw track of a level with the game's own track calculator.\n"
+           "\n"
+           "  --level N              level number, 1 to 3\n"
+           "  --angle RAD            throw angle in radians (pi/2 is straight up), read as a float\n"
+           "  --angles FROM:TO:STEP  a fan of angles in radians, FROM to TO inclusive, STEP > 0\n"
+           "                         (at most 2000 angles); each track is printed after a line\n"
+           "                         \"# angle A\", a refused angle as \"refused\"; exit status 0\n"
+           "  --dir D                wind direction: 1 or +1 blows toward +x, -1 toward -x (default 1)\n"
+           "  --strength W           wind speed, 0 to 1000 (default 0); the animal's wind factor is 1.0\n"
+           "  --png FILE             also draw the track(s) into a 480 x 800 PNG in design space, over the\n"
+           "                         room's pictures when the assets have them, else over a grid of\n"
+           "                         20 layout units; the hit rectangles are outlined, frame 40 is ringed\n"
+           "  --assets DIR           asset root holding Resource/ (default: the assets/ folder found\n"
+           "                         above the executable or the current directory)\n"
+           "  --help                 this text\n"
+           "\n"
+           "Output: a line \"frame,x,y,scale\", then 51 lines \"i,x,y,scale\" in track units (layout\n"
+           "units, y down from the top of the 480 grid), scale with 7 decimals. stdout is the same with\n"
+           "or without --png.\n"
+           "Exit status: 0 done, 3 the single --angle was refused by the level (prints \"refused\"),\n"
+           "2 bad or missing argument or an unwritable picture (one line on stderr, nothing written).\n";
+}
+
+bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string& strError) {
+    bool bLevel = false, bAngle = false, bDir = false, bStrength = false, bPng = false, bAssets = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string strFlag = argv[i];
+        if (strFlag == "--help" || strFlag == "-h") {
+            options.m_bHelp = true;
+            return true;
+        }
+        const bool bKnown = strFlag == "--level" || strFlag == "--angle" || strFlag == "--angles" ||
+                            strFlag == "--dir" || strFlag == "--strength" || strFlag == "--png" ||
+                            strFlag == "--assets";
+        if (!bKnown) {
+            strError = "unknown argument '" + strFlag + "' (see --help)";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            strError = strFlag + " needs a value";
+            return false;
+        }
+        const char* szValue = argv[++i];
+        bool*       pSeen = strFlag == "--level"      ? &bLevel
+                            : strFlag == "--dir"      ? &bDir
+                            : strFlag == "--strength" ? &bStrength
+                            : strFlag == "--png"      ? &bPng
+                            : strFlag == "--assets"   ? &bAssets
+                                                      : &bAngle;
+        if (*pSeen) {
+            strError = strFlag == "--angle" || strFlag == "--angles" ? "give one --angle or one --angles"
+                                                                     : strFlag + " given twice";
+            return false;
+        }
+        *pSeen = true;
+
+        if (strFlag == "--level") {
+            if (std::strcmp(szValue, "1") && std::strcmp(szValue, "2") && std::strcmp(szValue, "3")) {
+                strError = std::string("--level must be 1, 2 or 3, not '") + szValue + "'";
+                return false;
+            }
+            options.m_nLevel = szValue[0] - '0';
+        } else if (strFlag == "--angle") {
+            float fAngle = 0.0f;
+            if (!ParseFloat(szValue, fAngle) || std::fabs(fAngle) > MAX_ABS_ANGLE) {
+                strError = std::string("--angle must be a number of radians, not '") + szValue + "'";
+                return false;
+            }
+            options.m_aAngles.push_back(fAngle);
+        } else if (strFlag == "--angles") {
+            if (!ParseAngleRange(szValue, options)) {
+                strError = std::string("--angles must be FROM:TO:STEP in radians with FROM <= TO, STEP > 0 "
+                                       "and at most 2000 angles, not '") +
+                           szValue + "'";
+                return false;
+            }
+            options.m_bFan = true;
+        } else if (strFlag == "--dir") {
+            if (!std::strcmp(szValue, "1") || !std::strcmp(szValue, "+1")) {
+                options.m_nDir = 1;
+            } else if (!std::strcmp(szValue, "-1")) {
+                options.m_nDir = -1;
+            } else {
+                strError = std::string("--dir must be 1, +1 or -1, not '") + szValue + "'";
+                return false;
+            }
+        } else if (strFlag == "--strength") {
+            float fStrength = 0.0f;
+            if (!ParseFloat(szValue, fStrength) || fStrength < 0.0f || fStrength > MAX_STRENGTH) {
+                strError = std::string("--strength must be a number from 0 to 1000, not '") + szValue + "'";
+                return false;
+            }
+            options.m_fStrength = fStrength;
+        } else if (strFlag == "--png") {
+            if (!*szValue) {
+                strError = "--png needs a file name";
+                return false;
+            }
+            options.m_strPng = szValue;
+        } else {
+            if (!*szValue) {
+                strError = "--assets needs a folder";
+                return false;
+            }
+            options.m_strAssets = szValue;
+        }
+    }
+    if (!bLevel) {
+        strError = "missing --level N (1 to 3)";
+        return false;
+    }
+    if (!bAngle) {
+        strError = "missing --angle RAD or --angles FROM:TO:STEP";
+        return false;
+    }
+    return true;
+}
