@@ -1,0 +1,54 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/action/Action.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Sprite.h"
+
+namespace eng {
+
+FrameAnimation* FrameAnimation::create(Animation* animation) {
+    if (!animation) {
+        return nullptr;
+    }
+    auto* action = new FrameAnimation(animation->duration());
+    action->m_pAnimation = animation;
+    animation->retain();
+    action->autorelease();
+    return action;
+}
+
+FrameAnimation::~FrameAnimation() {
+    m_pAnimation->release();
+}
+
+void FrameAnimation::startWithTarget(Node* target) {
+    TimedAction::startWithTarget(target);
+    m_fDuration = m_pAnimation->duration();
+    m_nShown = -1;
+    show(0);
+}
+
+void FrameAnimation::show(int index) {
+    const auto& frames = m_pAnimation->frames();
+    auto*       sprite = dynamic_cast<Sprite*>(m_pTarget);
+    if (!sprite || frames.empty() || index == m_nShown) {
+        return;
+    }
+    m_nShown = index;
+    sprite->setSpriteFrame(frames[size_t(index)]);
+}
+
+void FrameAnimation::update(float progress) {
+    const int count = int(m_pAnimation->frames().size());
+    if (count == 0) {
+        return;
+    }
+    // floor(progress * frames) over all loops, the last frame once complete.
+    const int total = count * std::max(1, m_pAnimation->loops());
+    int       slot = progress >= 1.0f ? total - 1 : int(std::floor(progress * float(total)));
+    slot = std::clamp(slot, 0, total - 1);
+    show(slot % count);
+}
+
+} // namespace eng

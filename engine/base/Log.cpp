@@ -1,0 +1,67 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace eng {
+
+namespace {
+LogLevel s_level = LogLevel::Info;
+
+char levelLetter(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return 'D';
+    case LogLevel::Info:
+        return 'I';
+    case LogLevel::Warn:
+        return 'W';
+    case LogLevel::Error:
+        return 'E';
+    case LogLevel::Silent:
+        break;
+    }
+    return '?';
+}
+} // namespace
+
+void setLogLevel(LogLevel level) {
+    s_level = level;
+}
+
+LogLevel logLevel() {
+    return s_level;
+}
+
+bool parseLogLevel(std::string_view text, LogLevel& out) {
+    static constexpr struct {
+        std::string_view name;
+        LogLevel         level;
+    } NAMES[] = {{"debug", LogLevel::Debug},
+                 {"info", LogLevel::Info},
+                 {"warn", LogLevel::Warn},
+                 {"error", LogLevel::Error},
+                 {"silent", LogLevel::Silent}};
+    for (const auto& entry : NAMES) {
+        if (entry.name == text) {
+            out = entry.level;
+            return true;
+        }
+    }
+    return false;
+}
+
+void logLine(LogLevel level, const char* tag, const char* format, ...) {
+    if (level == LogLevel::Silent || level < s_level) {
+        return;
+    }
+    // One fixed buffer: logging allocates nothing. Longer messages are cut at 1 KiB.
+    char    message[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    std::fprintf(stderr, "[%c] %s: %s\n", levelLetter(level), tag ? tag : "", message);
+}
+
+} // namespace eng

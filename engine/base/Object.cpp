@@ -1,0 +1,29 @@
+#include "engine/base/Object.h"
+
+#include <cassert>
+
+namespace eng {
+
+Object::~Object() {
+    // A count above 0 here means someone deleted an object that others still hold.
+    assert((m_nReferences == 0 || m_nReferences == 1) && "deleted an object that is still retained");
+}
+
+void Object::retain() {
+    assert(m_nReferences > 0 && "retain() on a destroyed object");
+    ++m_nReferences;
+}
+
+void Object::release() {
+    assert(m_nReferences > 0 && "release() without a matching retain()");
+    if (--m_nReferences == 0) {
+        delete this;
+    }
+}
+
+Object* Object::autorelease() {
+    ReleasePool::shared().add(this);
+    return this;
+}
+
+} // namespace eng

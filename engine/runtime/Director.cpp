@@ -1,0 +1,160 @@
+#include "engine/runtime/Director.h"
+
+#include "engine/action/ActionRunner.h"
+#include "engine/base/Object.h"
+#include "engine/platform/Renderer.h"
+#include "engine/runtime/Scheduler.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+Director& Director::shared() {
+    // Never destroyed: node destructors that run at process exit still reach the scheduler.
+    static Director* s_pDirector = new Director();
+    return *s_pDirector;
+}
+
+Director::Director()
+    : m_pScheduler(new Scheduler()), m_pActions(new ActionRunner()), m_pTouches(new TouchDispatcher()) {}
+
+// [scenes] -----------------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene || scene == m_pPending) {
+        return;
+    }
+    scene->retain();
+    if (m_pPending) {
+        m_pPending->release(); // replaced twice in one frame: the last one wins
+    }
+    m_pPending = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!m_pPending) {
+        return;
+    }
+    Scene* next = m_pPending;
+    m_pPending = nullptr;
+    if (Scene* old = m_pRunning) {
+        m_pRunning = nullptr;
+        if (old->isRunning()) {
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+    m_pTouches->reset();
+    m_pRunning = next;
+    m_pRunning->onEnter();
+}
+
+void Director::purgeScenes() {
+    if (Scene* pending = m_pPending) {
+        m_pPending = nullptr;
+        pending->release();
+    }
+    if (Scene* old = m_pRunning) {
+        m_pRunning = nullptr;
+        if (old->isRunning()) {
+            old->onExit();
+        }
+        old->cleanup();
+        old->release();
+    }
+    m_pTouches->reset();
+}
+
+// [input] ------------------------------------------------------------------------------------
+
+Point Director::convertToDesign(Point viewPixels) const {
+    return (m_pView ? *m_pView : View::shared()).viewToDesign(viewPixels);
+}
+
+void Director::queueTouches(TouchPhase phase, const TouchList& touches) {
+    if (!touches.empty()) {
+        m_aInput.emplace_back(QueuedTouches{phase, touches});
+    }
+}
+
+void Director::queueKeyReleased(int keyCode) {
+    m_aInput.emplace_back(QueuedKey{keyCode});
+}
+
+void Director::deliverInput() {
+    if (m_aInput.empty()) {
+        return;
+    }
+    // Input queued by the handlers themselves waits for the next frame.
+    m_aDelivering.swap(m_aInput);
+    for (const QueuedInput& input : m_aDelivering) {
+        if (!m_pRunning) {
+            break;
+        }
+        if (const auto* touches = std::get_if<QueuedTouches>(&input)) {
+            m_pTouches->dispatchTouches(m_pRunning, touches->phase, touches->touches);
+        } else {
+            m_pTouches->dispatchKeyReleased(m_pRunning, std::get<QueuedKey>(input).code);
+        }
+    }
+    m_aDelivering.clear();
+}
+
+// [frame] ------------------------------------------------------------------------------------
+
+void Director::draw() {
+    if (!m_pRenderer) {
+        return;
+    }
+    m_pRenderer->beginFrame({0, 0, 0, 255});
+    if (m_pRunning) {
+        m_pRunning->visit(*m_pRenderer, AffineTransform::identity());
+    }
+    m_pRenderer->endFrame();
+}
+
+void Director::runFrame(double dt) {
+    if (m_bEnded) {
+        m_aInput.clear();
+        purgeScenes();
+        ReleasePool::shared().drain();
+        return;
+    }
+    if (!m_bAnimating) {
+        m_aInput.clear();
+        return;
+    }
+    const float delta = float(dt > 0.0 ? dt : 0.0);
+    applyPendingScene();
+    deliverInput();
+    m_pScheduler->update(delta);
+    m_pActions->update(delta);
+    draw();
+    if (m_bEnded) {
+        purgeScenes();
+    }
+    ReleasePool::shared().drain();
+    ++m_nFrames;
+}
+
+void Director::reset() {
+    m_aInput.clear();
+    purgeScenes();
+    m_pActions->removeAll();
+    m_pScheduler->unscheduleEverything();
+    ReleasePool::shared().drain();
+    // Scene destructors may have left timers or actions of nodes kept alive elsewhere.
+    m_pActions->removeAll();
+    m_pScheduler->unscheduleEverything();
+    m_bAnimating = true;
+    m_bEnded = false;
+    m_nFrames = 0;
+}
+
+} // namespace eng

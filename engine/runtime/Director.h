@@ -1,0 +1,109 @@
+#pragma once
+// Runs the scenes and the frame: one `runFrame` is one frame of the game.
+//
+// Frame order: (1) a scene replaced during the last frame takes over (old scene's exit, then
+// the new scene's enter); (2) queued input is delivered; (3) timers advance; (4) actions
+// advance; (5) the running scene is drawn; (6) the release pool is drained.
+
+#include <variant>
+#include <vector>
+
+#include "engine/runtime/Input.h"
+
+namespace eng {
+
+class Scene;
+class Scheduler;
+class ActionRunner;
+class TouchDispatcher;
+class Renderer;
+class View;
+
+class Director {
+public:
+    static Director& shared();
+
+    // Scenes. The first scene starts at the next frame; a replacement takes effect between
+    // frames. The director retains the running scene and the pending one.
+    void   runWithScene(Scene* scene);
+    void   replaceScene(Scene* scene);
+    Scene* runningScene() const { return m_pRunning; }
+    Scene* pendingScene() const { return m_pPending; }
+
+    // The animation loop: while stopped, frames are neither updated nor drawn.
+    void stopAnimation() { m_bAnimating = false; }
+    void startAnimation() { m_bAnimating = true; }
+    bool isAnimating() const { return m_bAnimating; }
+
+    // Ends the app: the main loop stops after the current frame; at the end of that frame the
+    // running scene exits and is released.
+    void end() { m_bEnded = true; }
+    bool hasEnded() const { return m_bEnded; }
+
+    void   setAnimationInterval(double seconds) { m_fAnimationInterval = seconds; }
+    double animationInterval() const { return m_fAnimationInterval; }
+
+    void  setView(View* view) { m_pView = view; } // the platform's render view; not owned
+    View* view() const { return m_pView; }
+    void  setContentScaleFactor(float factor) { m_fContentScale = factor; }
+    float contentScaleFactor() const { return m_fContentScale; }
+    void  setDisplayStats(bool on) { m_bDisplayStats = on; }
+    bool  displayStats() const { return m_bDisplayStats; }
+
+    // View pixels (y down) -> design units (y up), through the view's exact fit.
+    Point convertToDesign(Point viewPixels) const;
+
+    Scheduler&       scheduler() { return *m_pScheduler; }
+    ActionRunner&    actions() { return *m_pActions; }
+    TouchDispatcher& touches() { return *m_pTouches; }
+
+    void      setRenderer(Renderer* renderer) { m_pRenderer = renderer; } // not owned
+    Renderer* renderer() const { return m_pRenderer; }
+
+    // Input is queued by the platform or a script and delivered at the start of the next frame.
+    void queueTouches(TouchPhase phase, const TouchList& touches);
+    void queueKeyReleased(int keyCode);
+
+    // One frame with the given delta (seconds). Does nothing while the animation is stopped
+    // (queued input is then dropped) or after end().
+    void runFrame(double dt);
+    long frameCount() const { return m_nFrames; }
+
+    // Drops the scenes (they exit first), everything queued, every timer and action, drains the
+    // release pool and starts the animation again (tests; the end of a run).
+    void reset();
+
+private:
+    Director();
+    void applyPendingScene();
+    void deliverInput();
+    void draw();
+    void purgeScenes(); // running scene exits; both scenes released
+
+    struct QueuedTouches {
+        TouchPhase phase;
+        TouchList  touches;
+    };
+    struct QueuedKey {
+        int code;
+    };
+
+    Scene*           m_pRunning = nullptr;
+    Scene*           m_pPending = nullptr;
+    bool             m_bAnimating = true;
+    bool             m_bEnded = false;
+    bool             m_bDisplayStats = false;
+    double           m_fAnimationInterval = 1.0 / 60.0;
+    float            m_fContentScale = 1.0f;
+    long             m_nFrames = 0;
+    View*            m_pView = nullptr;
+    Renderer*        m_pRenderer = nullptr;
+    Scheduler*       m_pScheduler;
+    ActionRunner*    m_pActions;
+    TouchDispatcher* m_pTouches;
+    using QueuedInput = std::variant<QueuedTouches, QueuedKey>;
+    std::vector<QueuedInput> m_aInput;
+    std::vector<QueuedInput> m_aDelivering; // swapped with m_aInput while delivering
+};
+
+} // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// Textures by file name (relative to the asset root), loaded once and kept.
+
+#include <string>
+#include <unordered_map>
+
+namespace eng {
+
+class Texture;
+
+class TextureCache {
+public:
+    static TextureCache& shared();
+
+    // The cached texture, loading it on first use; null (with a log line) when it cannot load.
+    Texture* addImage(const std::string& file);
+    Texture* find(const std::string& file) const;
+    void     removeAll();
+    size_t   size() const { return m_aTextures.size(); }
+
+private:
+    std::unordered_map<std::string, Texture*> m_aTextures; // retained
+};
+
+} // namespace eng
