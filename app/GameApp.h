@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/runtime/Application.h"
+
+// The application object: sets up the view and runs the first scene when launching has finished;
+// pauses and resumes the loop and the music around the background. Created once by
+// eng_application_init and alive until the process ends. Saves nothing.
+class GameApp : public eng::Application {
+public:
+    GameApp() = default;
+    ~GameApp() override = default;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

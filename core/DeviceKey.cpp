@@ -1,0 +1,65 @@
+#include "core/DeviceKey.h"
+
+#include "core/AES.h"
+#include "engine/base/Log.h"
+#include "engine/platform/JavaBridge.h"
+
+namespace {
+
+const size_t KEY_DIGITS = 32;
+
+// Used when the Java part is not there and no key was configured. Overridable, see DeviceKey.h.
+const char* const BUILT_IN_KEY = "A0F5F197F5F9A5920C62868743FF72F8";
+
+std::string& Fallback() {
+    static std::string key = BUILT_IN_KEY;
+    return key;
+}
+
+} // namespace
+
+std::string getUUIDKey() {
+    std::string result = Fallback();
+    auto        method =
+        eng::JavaStaticMethod::find("com/tumblepaw/jni/JniWrapper", "getUUIDKey", "()Ljava/lang/String;");
+    if (!method) return result;
+    if (std::optional<std::string> text = method->callString()) {
+        result = std::move(*text);
+    } else {
+        ENG_LOGW("DeviceKey", "getUUIDKey returned no text; using the fallback key");
+    }
+    return result;
+}
+
+bool isValidDeviceKeyText(std::string_view text) {
+    if (text.size() != KEY_DIGITS) return false;
+    for (char c : text) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex) return false;
+    }
+    return true;
+}
+
+bool setFallbackDeviceKey(std::string keyText) {
+    if (!isValidDeviceKeyText(keyText)) {
+        ENG_LOGW("DeviceKey", "fallback device key refused: it must be 32 hexadecimal digits");
+        return false;
+    }
+    Fallback() = std::move(keyText);
+    return true;
+}
+
+const std::string& fallbackDeviceKey() {
+    return Fallback();
+}
+
+DeviceKeyBytes deviceKeyBytes(const std::string& keyText) {
+    const std::string* text = &keyText;
+    if (keyText.size() < KEY_DIGITS) {
+        ENG_LOGW("DeviceKey", "device key text shorter than 32 characters; using the fallback key");
+        text = &Fallback();
+    }
+    DeviceKeyBytes bytes{};
+    AES::HexStringToBytesV2(text->data(), bytes.data(), static_cast<int>(KEY_DIGITS));
+    return bytes;
+}

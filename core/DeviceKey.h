@@ -1,0 +1,39 @@
+#pragma once
+
+// The device key that enciphers the saved point balance and owned-animal list.
+//
+// getUUIDKey asks the app's Java part (JniWrapper.getUUIDKey) for the key as 32 hexadecimal
+// digits. Without the Java part, or when it returns nothing, the configured fallback is used: a
+// built-in default that the host overrides with --device-key HEX or $TUMBLEPAW_DEVICE_KEY. Values
+// saved under one key decipher only under the same key, so the fallback must stay the same from
+// run to run on one machine.
+//
+// Turning a key text into the 16 key bytes (deviceKeyBytes):
+//   - 32 characters or more: the first 32 are decoded two by two (AES::HexStringToBytesV2, so
+//     letters beyond F and other characters fold into the byte as the codec defines); anything
+//     after them is ignored, exactly as before, so values saved with a longer key text still
+//     decipher;
+//   - fewer than 32 characters (the empty text too): there are not 16 bytes to read, so the
+//     configured fallback is used instead, with a warning line.
+// Never read past the text, and never log or print a key.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+using DeviceKeyBytes = std::array<char, 16>;
+
+// The key text from the Java part, else the configured fallback. Asked for on every load and save.
+std::string getUUIDKey();
+
+// True for exactly 32 hexadecimal digits, either case.
+bool isValidDeviceKeyText(std::string_view text);
+
+// Replaces the fallback key. Refuses (false, with a warning that does not show the text) anything
+// but 32 hexadecimal digits and keeps the fallback it had.
+bool setFallbackDeviceKey(std::string keyText);
+// The fallback in use (tests check the store against it). Not for logging.
+const std::string& fallbackDeviceKey();
+
+// The 16 key bytes of a key text, by the rules above.
+DeviceKeyBytes deviceKeyBytes(const std::string& keyText);

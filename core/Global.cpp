@@ -1,0 +1,106 @@
+// The shared state's life, sound, layout and refresh. Loading and saving: GlobalSave.cpp.
+#include "core/Global.h"
+
+#include "core/GameConstants.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Audio.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "play/GameLayer.h"
+
+Global* Global::s_SharedInstance = nullptr;
+bool    Global::m_bClickID = false;
+float   Global::SCALE_POS_X = 0.0f;
+float   Global::SCALE_POS_Y = 0.0f;
+
+Global::Global() {
+    SCALE_POS_X = 1.5f;
+    SCALE_POS_Y = 5.0f / 3.0f;
+    m_nLevel = 0;
+    m_nAnimal = 0;
+}
+
+Global* Global::sharedInstance() {
+    if (s_SharedInstance) return s_SharedInstance;
+    s_SharedInstance = new Global();
+    s_SharedInstance->init();
+    return s_SharedInstance;
+}
+
+void Global::setClickID(bool flag) {
+    m_bClickID = flag;
+}
+
+void Global::addPoints(int n) {
+    sharedInstance()->m_nTotalPoints += n;
+}
+
+void Global::minusPoints(int n) {
+    sharedInstance()->m_nTotalPoints -= n;
+}
+
+int Global::getThrowPoints() {
+    const Global* g = sharedInstance();
+    // Both indices come from our own screens, but the animal can also come from the Java part.
+    if (g->m_nAnimal < 0 || g->m_nAnimal >= ANIMAL_COUNT || g->m_nLevel < 0 || g->m_nLevel >= LEVEL_COUNT) {
+        ENG_LOGW("Global", "getThrowPoints: animal %d / level %d out of range, no points", g->m_nAnimal,
+                 g->m_nLevel);
+        return 0;
+    }
+    return THROW_POINTS[g->m_nAnimal * LEVEL_COUNT + g->m_nLevel];
+}
+
+int Points::getThrowPoints() {
+    return Global::getThrowPoints();
+}
+
+bool Global::isOwned(int index) {
+    if (index == 0) return true;
+    if (index < 0 || index >= ANIMAL_COUNT) return false;
+    return sharedInstance()->m_bOwned[index];
+}
+
+void Global::playEffect(const char* file) {
+    if (!sharedInstance()->m_bSound) return;
+    eng::Audio& audio = eng::Audio::shared();
+    audio.setEffectsVolume(1.0f);
+    audio.playEffect(file ? file : "", false, 1.0f, 0.0f, 1.0f);
+}
+
+void Global::playBackgroundSound(const char* file, bool loop) {
+    stopBackgroundSound();
+    eng::Audio::shared().playBackgroundMusic(file ? file : "", loop);
+}
+
+void Global::stopBackgroundSound() {
+    eng::Audio::shared().stopBackgroundMusic();
+}
+
+bool Global::isSoundOn() {
+    return m_bSound;
+}
+
+void Global::setSound(bool on) {
+    if (on == m_bSound) return;
+    m_bSound = on;
+    eng::Audio::shared().setBackgroundMusicVolume(on ? 1.0f : 0.0f);
+}
+
+void Global::setPosition(eng::Node* node, eng::Point p) {
+    node->setPosition(p.x * SCALE_POS_X, p.y * SCALE_POS_Y);
+}
+
+void Global::setScale(eng::Node* node, bool flag) {
+    (void)node;
+    (void)flag;
+}
+
+void Global::refreshScene() {
+    eng::Scene* scene = eng::Director::shared().runningScene();
+    if (!scene) return;
+    // The tag is the contract: a room scene holds its GameLayer under PLAY_LAYER_TAG.
+    if (eng::Node* play = scene->childByTag(PLAY_LAYER_TAG))
+        static_cast<GameLayer*>(play)->scheduleRefreshPoints();
+    sharedInstance()->SaveGameInfo();
+}

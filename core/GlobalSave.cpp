@@ -1,0 +1,122 @@
+// What the game keeps in the settings store, under which keys, and the enciphered form of the
+// point balance and the owned-animal list. Only Global touches the store.
+#include <climits>
+#include <cstdlib>
+#include <sstream>
+
+#include "core/AES.h"
+#include "core/Constants.h"
+#include "core/DeviceKey.h"
+#include "core/Global.h"
+#include "engine/platform/Settings.h"
+
+namespace {
+
+const char* const KEY_SOUND = "tumblepaw_sound";                // bool, never written by the game
+const char* const KEY_POINTS = "tumblepaw_points";              // string, enciphered balance
+const char* const KEY_HIGHSCORE1 = "tumblepaw_highscore1";      // int
+const char* const KEY_HIGHSCORE2 = "tumblepaw_highscore2";      // int
+const char* const KEY_HIGHSCORE3 = "tumblepaw_highscore3";      // int
+const char* const KEY_ALERT_COUNT = "tumblepaw_sm_alert_count"; // int
+const char* const KEY_ANIMALS = "tumblepaw_animals_owned";      // string, enciphered owned list
+
+eng::Settings& Store() {
+    return eng::Settings::shared();
+}
+
+// A fresh cipher under the device key, asked for again on every load and save.
+AES ObtainCipher() {
+    const DeviceKeyBytes key = deviceKeyBytes(getUUIDKey());
+    return AES(key.data());
+}
+
+std::string Encipher(const std::string& text) {
+    return ObtainCipher().Encryption(text.data(), static_cast<int>(text.size()));
+}
+
+std::string Decipher(const std::string& hex) {
+    return ObtainCipher().Decryption(hex.data(), static_cast<int>(hex.size()));
+}
+
+} // namespace
+
+bool Global::init() {
+    m_bClickID = false;
+    m_bSound = Store().getBool(KEY_SOUND, true);
+    m_nTotalPoints = GetPoint();
+    m_nHighScore1 = Store().getInt(KEY_HIGHSCORE1, 0);
+    m_nHighScore2 = Store().getInt(KEY_HIGHSCORE2, 0);
+    m_nHighScore3 = Store().getInt(KEY_HIGHSCORE3, 0);
+    m_nAlertCount = Store().getInt(KEY_ALERT_COUNT, 0);
+    for (bool& owned : m_bOwned)
+        owned = false;
+    loadAnimals(m_bOwned, GetAnimalString());
+    return true;
+}
+
+int Global::GetPoint() {
+    const std::string text = Decipher(Store().getString(KEY_POINTS, ""));
+    if (text.empty()) return 0;
+    // strtoll skips leading white space, takes a sign and the digits up to the first other
+    // character, gives 0 without digits and clamps at the long long range; then clamp to int.
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string Global::GetAnimalString() {
+    return Decipher(Store().getString(KEY_ANIMALS, ""));
+}
+
+void Global::SavePoint() {
+    Store().setString(KEY_POINTS, Encipher(to_string(m_nTotalPoints)));
+}
+
+void Global::SaveAnimals() {
+    Store().setString(KEY_ANIMALS, Encipher(toAnimalString(m_bOwned)));
+}
+
+void Global::SaveGameInfo() {
+    Store().setInt(KEY_HIGHSCORE1, m_nHighScore1);
+    Store().setInt(KEY_HIGHSCORE2, m_nHighScore2);
+    Store().setInt(KEY_HIGHSCORE3, m_nHighScore3);
+    Store().setInt(KEY_ALERT_COUNT, m_nAlertCount);
+    SavePoint();
+    SaveAnimals();
+}
+
+std::string Global::toAnimalString(const bool* owned) {
+    std::string text;
+    for (int i = 0; i < ANIMAL_COUNT; ++i) {
+        if (!owned[i]) continue;
+        if (!text.empty()) text += '|';
+        text += Constants::ITEM_ANIMALS(i);
+    }
+    return text;
+}
+
+void Global::loadAnimals(bool* owned, std::string text) {
+    std::vector<std::string> tokens;
+    split(text, "|", tokens);
+    for (const std::string& token : tokens)
+        for (int i = 0; i < ANIMAL_COUNT; ++i)
+            if (token == Constants::ITEM_ANIMALS(i)) owned[i] = true;
+}
+
+std::string Global::to_string(long value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+void Global::split(const std::string& text, const std::string& delimiters, std::vector<std::string>& out) {
+    size_t start = text.find_first_not_of(delimiters);
+    size_t end = text.find_first_of(delimiters, start);
+    // No start means no end either: find_first_of from npos finds nothing.
+    while (start != std::string::npos) {
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = text.find_first_not_of(delimiters, end);
+        end = text.find_first_of(delimiters, start);
+    }
+}
