@@ -158,18 +158,21 @@ char AES::GetHex(char digit) {
 
 // [block]
 
-unsigned char* AES::Cipher(const unsigned char* input, const unsigned char* key, const int& keyLength) {
-    std::memcpy(m_plainText, input, BLOCK_BYTES);
+void AES::LoadCipherKey(const unsigned char* key, int keyLength) {
     std::memset(m_cipherKey, 0, sizeof m_cipherKey);
     std::memcpy(m_cipherKey, key, static_cast<size_t>(std::clamp(keyLength, 0, BLOCK_BYTES)));
+}
+
+unsigned char* AES::Cipher(const unsigned char* input, const unsigned char* key, const int& keyLength) {
+    std::memcpy(m_plainText, input, BLOCK_BYTES);
+    LoadCipherKey(key, keyLength);
     EncryptionProcess();
     return m_cipherText;
 }
 
 unsigned char* AES::InvCipher(const unsigned char* input, const unsigned char* key, const int& keyLength) {
     std::memcpy(m_cipherText, input, BLOCK_BYTES);
-    std::memset(m_cipherKey, 0, sizeof m_cipherKey);
-    std::memcpy(m_cipherKey, key, static_cast<size_t>(std::clamp(keyLength, 0, BLOCK_BYTES)));
+    LoadCipherKey(key, keyLength);
     DecryptionProcess();
     return m_plainText;
 }

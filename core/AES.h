@@ -40,6 +40,7 @@ public:
 private:
     using Block = std::array<unsigned char, 16>;
 
+    void                 LoadCipherKey(const unsigned char* key, int keyLength); // at most 16 bytes
     void                 EncryptionProcess();
     void                 DecryptionProcess();
     void                 InitialState(const unsigned char* block);

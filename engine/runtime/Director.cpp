@@ -42,6 +42,12 @@ void Director::applyPendingScene() {
     }
     Scene* next = m_pPending;
     m_pPending = nullptr;
+    retireRunningScene();
+    m_pRunning = next;
+    m_pRunning->onEnter();
+}
+
+void Director::retireRunningScene() {
     if (Scene* old = m_pRunning) {
         m_pRunning = nullptr;
         if (old->isRunning()) {
@@ -51,8 +57,6 @@ void Director::applyPendingScene() {
         old->release();
     }
     m_pTouches->reset();
-    m_pRunning = next;
-    m_pRunning->onEnter();
 }
 
 void Director::purgeScenes() {
@@ -60,15 +64,7 @@ void Director::purgeScenes() {
         m_pPending = nullptr;
         pending->release();
     }
-    if (Scene* old = m_pRunning) {
-        m_pRunning = nullptr;
-        if (old->isRunning()) {
-            old->onExit();
-        }
-        old->cleanup();
-        old->release();
-    }
-    m_pTouches->reset();
+    retireRunningScene();
 }
 
 // [input] ------------------------------------------------------------------------------------

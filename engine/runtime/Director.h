@@ -79,6 +79,7 @@ private:
     void deliverInput();
     void draw();
     void purgeScenes(); // running scene exits; both scenes released
+    void retireRunningScene(); // exit, clean-up and release of the running scene
 
     struct QueuedTouches {
         TouchPhase phase;

@@ -76,7 +76,9 @@ TEST_F(SaveReport, PrintSaveRefusesABadDeviceKeyWithoutEchoingIt) {
         const ProgramResult run = PrintSave(m_path, bad, m_dir.string());
         EXPECT_EQ(run.status, 2) << '"' << bad << '"';
         EXPECT_TRUE(run.out.empty());
-        if (*bad) EXPECT_EQ(run.err.find(bad), std::string::npos) << run.err;
+        if (*bad) {
+            EXPECT_EQ(run.err.find(bad), std::string::npos) << run.err;
+        }
     }
 }
 

@@ -1,0 +1,218 @@
+#include "host/Options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+bool parseWhole(const char* text, int64_t minimum, int64_t& out) {
+    if (!text || !*text) {
+        return false;
+    }
+    errno       = 0;
+    char* end   = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < minimum) {
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+using Handler = bool (*)(Options& options, const char* value, std::string& error);
+
+// One row per flag: add new flags here.
+struct Flag {
+    const char* name;
+    bool        takesValue;
+    Handler     handle;
+};
+
+const Flag FLAGS[] = {
+    {"--headless", false,
+     [](Options& o, const char*, std::string&) {
+         o.headless = true;
+         return true;
+     }},
+    {"--frames", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!parseWhole(v, 1, o.frames)) {
+             e = std::string("--frames: '") + v + "' is not a whole number of frames (1 or more)";
+             return false;
+         }
+         return true;
+     }},
+    {"--script", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!*v) {
+             e = "--script: the file name is empty";
+             return false;
+         }
+         o.scriptPath = v;
+         return true;
+     }},
+    {"--shots", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!*v || (exists(v) && !isFolder(v))) {
+             e = std::string("--shots: '") + v + "' is not a folder";
+             return false;
+         }
+         o.shotsDir = v;
+         return true;
+     }},
+    {"--settings", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!*v || isFolder(v)) {
+             e = std::string("--settings: '") + v + "' is not a file path";
+             return false;
+         }
+         o.settingsPath = v;
+         return true;
+     }},
+    {"--assets", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!isFolder(v)) {
+             e = std::string("--assets: '") + v + "' is not a folder";
+             return false;
+         }
+         o.assetsDir = v;
+         return true;
+     }},
+    {"--clock", true,
+     [](Options& o, const char* v, std::string& e) {
+         int64_t epoch = 0;
+         if (!parseWhole(v, 0, epoch)) {
+             e = std::string("--clock: '") + v + "' is not a whole number of seconds since 1970";
+             return false;
+         }
+         o.clockStart = epoch;
+         return true;
+     }},
+    {"--log", true,
+     [](Options& o, const char* v, std::string& e) {
+         eng::LogLevel level = eng::LogLevel::Warn;
+         if (!eng::parseLogLevel(v, level)) {
+             e = std::string("--log: '") + v + "' is not one of debug, info, warn, error, silent";
+             return false;
+         }
+         o.logLevel = level;
+         return true;
+     }},
+    {"--print-save", false,
+     [](Options& o, const char*, std::string&) {
+         o.printSave = true;
+         return true;
+     }},
+    {"--device-key", true,
+     [](Options& o, const char* v, std::string&) {
+         o.deviceKey = std::string(v); // main checks it, so the message never has to show it
+         return true;
+     }},
+};
+
+} // namespace
+
+ParseResult parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            return ParseResult::Help;
+        }
+        if (arg == "--version") {
+            return ParseResult::Version;
+        }
+        // "--flag value" or "--flag=value"
+        std::string_view name  = arg;
+        const char*      value = nullptr;
+        std::string      inlineValue;
+        if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string_view::npos) {
+            name        = arg.substr(0, equals);
+            inlineValue = std::string(arg.substr(equals + 1));
+            value       = inlineValue.c_str();
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& candidate : FLAGS) {
+            if (name == candidate.name) {
+                flag = &candidate;
+            }
+        }
+        if (!flag) {
+            error = arg.rfind("-", 0) == 0 ? "unknown option '" + std::string(name) + "' (see --help)"
+                                            : "unexpected argument '" + std::string(arg) + "' (see --help)";
+            return ParseResult::Error;
+        }
+        if (flag->takesValue && !value) {
+            if (i + 1 >= argc) {
+                error = std::string(flag->name) + " needs a value (see --help)";
+                return ParseResult::Error;
+            }
+            value = argv[++i];
+        } else if (!flag->takesValue && value) {
+            error = std::string(flag->name) + " takes no value";
+            return ParseResult::Error;
+        }
+        if (!flag->handle(options, value ? value : "", error)) {
+            return ParseResult::Error;
+        }
+    }
+    return ParseResult::Run;
+}
+
+const char* helpText() {
+    return "Usage: tumblepaw [options]\n"
+           "\n"
+           "Without options the game runs in a window (mouse and touch become touches; Escape\n"
+           "or Backspace is the back key).\n"
+           "\n"
+           "  --headless        no display: offscreen renderer, virtual clock (every frame is\n"
+           "                    exactly 1/60 s unless the script says otherwise), no sound;\n"
+           "                    runs 600 frames unless --frames or a 'quit' line ends it\n"
+           "  --frames N        stop after N frames\n"
+           "  --script FILE     input script, one command a line, '#' starts a comment:\n"
+           "                      at F down X Y | at F move X Y | at F up X Y | at F tap X Y\n"
+           "                      at F swipe X1 Y1 X2 Y2 FRAMES | at F key back\n"
+           "                      at F shot NAME.png | at F dt SECONDS | at F quit\n"
+           "                    F counts frames from 0; input of frame F arrives at its start;\n"
+           "                    X Y are design units (480 x 800, origin bottom left); a tap is\n"
+           "                    down at F and up at F+1; 'dt' (headless only) sets that frame's\n"
+           "                    time step; 'shot' writes the frame once drawn; 'quit' ends\n"
+           "                    after frame F\n"
+           "  --shots DIR       folder for the script's screenshots (default: shots)\n"
+           "  --settings PATH   settings file (default: $XDG_DATA_HOME/tumblepaw/settings.xml,\n"
+           "                    else ~/.local/share/tumblepaw/settings.xml)\n"
+           "  --assets DIR      asset root (default: the assets folder above the program)\n"
+           "  --clock EPOCH     wall clock at the start, in seconds since 1970 (replays a run)\n"
+           "  --log LEVEL       debug, info, warn, error or silent (default: warn; info in a window)\n"
+           "  --print-save      print the saved progress (read with --settings and the device\n"
+           "                    key) as one line of JSON and exit, changing nothing\n"
+           "  --device-key HEX  the device key for the saved progress when the Java part gives\n"
+           "                    none: 32 hexadecimal digits (also $TUMBLEPAW_DEVICE_KEY; the\n"
+           "                    flag wins); never printed\n"
+           "  --help            this text\n"
+           "  --version         the version\n"
+           "\n"
+           "A flag given twice keeps its last value. Bad flags or script lines exit with status 2\n"
+           "before anything is written.\n";
+}
+
+const char* versionText() {
+    return "tumblepaw " TP_VERSION "\n";
+}
+
+} // namespace host
