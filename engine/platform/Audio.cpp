@@ -1,0 +1,67 @@
+#include "engine/platform/Audio.h"
+
+#include "engine/platform/FileSystem.h"
+
+namespace eng {
+
+Audio& Audio::shared() {
+    static Audio* s_pShared = new Audio();
+    return *s_pShared;
+}
+
+Audio::Audio() : m_pBackend(makeSilentAudioBackend()) {}
+
+void Audio::setBackend(std::unique_ptr<AudioBackend> backend) {
+    m_pBackend = backend ? std::move(backend) : makeSilentAudioBackend();
+    m_pBackend->setMusicVolume(m_fMusicVolume);
+    m_pBackend->setEffectsVolume(m_fEffectsVolume);
+}
+
+void Audio::record(const char* op, const std::string& file, float value) {
+    // Bounded for long interactive runs: tests clear the journal long before this.
+    if (m_aJournal.size() >= 8192) {
+        m_aJournal.erase(m_aJournal.begin(), m_aJournal.begin() + 4096);
+    }
+    m_aJournal.push_back({op, file, value});
+}
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop) {
+    record("playMusic", file, loop ? 1.0f : 0.0f);
+    m_pBackend->playMusic(FileSystem::shared().fullPath(file), loop);
+}
+
+void Audio::stopBackgroundMusic() {
+    record("stopMusic", {}, 0.0f);
+    m_pBackend->stopMusic();
+}
+
+void Audio::pauseBackgroundMusic() {
+    record("pauseMusic", {}, 0.0f);
+    m_pBackend->pauseMusic();
+}
+
+void Audio::resumeBackgroundMusic() {
+    record("resumeMusic", {}, 0.0f);
+    m_pBackend->resumeMusic();
+}
+
+void Audio::setBackgroundMusicVolume(float volume) {
+    volume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    record("setMusicVolume", {}, volume);
+    m_fMusicVolume = volume;
+    m_pBackend->setMusicVolume(volume);
+}
+
+void Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
+    record("playEffect", file, loop ? 1.0f : 0.0f);
+    m_pBackend->playEffect(FileSystem::shared().fullPath(file), loop, pitch, pan, gain);
+}
+
+void Audio::setEffectsVolume(float volume) {
+    volume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+    record("setEffectsVolume", {}, volume);
+    m_fEffectsVolume = volume;
+    m_pBackend->setEffectsVolume(volume);
+}
+
+} // namespace eng

@@ -1,0 +1,124 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Audio.h"
+
+namespace eng {
+
+namespace {
+const char* const TAG = "Audio";
+
+int toMixVolume(float volume) {
+    return int(volume * float(MIX_MAX_VOLUME) + 0.5f);
+}
+
+// SDL_mixer on the default device: one music stream, effects on the mixing channels.
+class MixerAudio final : public AudioBackend {
+public:
+    ~MixerAudio() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, chunk] : m_aEffects) {
+            (void)path;
+            Mix_FreeChunk(chunk);
+        }
+        if (m_pMusic) {
+            Mix_FreeMusic(m_pMusic);
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    const char* name() const override { return "sdl_mixer"; }
+
+    void playMusic(const std::string& absolutePath, bool loop) override {
+        if (!m_pMusic || absolutePath != m_sMusicPath) {
+            Mix_HaltMusic();
+            if (m_pMusic) {
+                Mix_FreeMusic(m_pMusic);
+            }
+            m_sMusicPath = absolutePath;
+            m_pMusic = Mix_LoadMUS(absolutePath.c_str());
+            if (!m_pMusic) {
+                ENG_LOGW(TAG, "music \"%s\" did not load: %s", absolutePath.c_str(), Mix_GetError());
+                return;
+            }
+        }
+        // For music the count is the number of plays: 1 is once, -1 forever.
+        if (Mix_PlayMusic(m_pMusic, loop ? -1 : 1) != 0) {
+            ENG_LOGW(TAG, "music \"%s\" did not play: %s", absolutePath.c_str(), Mix_GetError());
+        }
+    }
+    void stopMusic() override { Mix_HaltMusic(); }
+    void pauseMusic() override { Mix_PauseMusic(); }
+    void resumeMusic() override { Mix_ResumeMusic(); }
+    void setMusicVolume(float volume) override { Mix_VolumeMusic(toMixVolume(volume)); }
+
+    void playEffect(const std::string& absolutePath, bool loop, float /*pitch: not supported*/, float pan,
+                    float gain) override {
+        Mix_Chunk* chunk = effect(absolutePath);
+        if (!chunk) {
+            return;
+        }
+        // For effects the count is the number of extra plays: 0 once, -1 forever.
+        const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) {
+            ENG_LOGD(TAG, "no free channel for \"%s\"", absolutePath.c_str());
+            return;
+        }
+        gain = gain < 0.0f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
+        Mix_Volume(channel, toMixVolume(m_fEffectsVolume * gain));
+        pan = pan < -1.0f ? -1.0f : (pan > 1.0f ? 1.0f : pan);
+        Mix_SetPanning(channel, Uint8(127.0f * (1.0f - pan) + 0.5f), Uint8(127.0f * (1.0f + pan) + 0.5f));
+    }
+    void setEffectsVolume(float volume) override {
+        m_fEffectsVolume = volume;
+        Mix_Volume(-1, toMixVolume(volume));
+    }
+    bool canLoad(const std::string& absolutePath) override { return effect(absolutePath) != nullptr; }
+
+private:
+    Mix_Chunk* effect(const std::string& absolutePath) {
+        auto it = m_aEffects.find(absolutePath);
+        if (it != m_aEffects.end()) {
+            return it->second;
+        }
+        Mix_Chunk* chunk = Mix_LoadWAV(absolutePath.c_str());
+        if (!chunk) {
+            ENG_LOGW(TAG, "effect \"%s\" did not load: %s", absolutePath.c_str(), Mix_GetError());
+            return nullptr; // not cached: a file that appears later still loads
+        }
+        m_aEffects.emplace(absolutePath, chunk);
+        return chunk;
+    }
+
+    Mix_Music*                                  m_pMusic = nullptr;
+    std::string                                 m_sMusicPath;
+    std::unordered_map<std::string, Mix_Chunk*> m_aEffects;
+    float                                       m_fEffectsVolume = 1.0f;
+};
+} // namespace
+
+std::unique_ptr<AudioBackend> makeAudioBackend(bool forceSilent) {
+    if (forceSilent) {
+        return makeSilentAudioBackend();
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ENG_LOGI(TAG, "no sound device (%s): sound is silent", SDL_GetError());
+        return makeSilentAudioBackend();
+    }
+    Mix_Init(MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        ENG_LOGI(TAG, "the sound device did not open (%s): sound is silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return makeSilentAudioBackend();
+    }
+    return std::make_unique<MixerAudio>();
+}
+
+} // namespace eng

@@ -1,0 +1,118 @@
+#include "engine/platform/Platform.h"
+
+#include <cassert>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Audio.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/Settings.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+
+namespace eng {
+
+namespace {
+struct State {
+    std::unique_ptr<SdlRenderer>  renderer;
+    std::unique_ptr<VirtualClock> virtualClock;
+    std::unique_ptr<RealClock>    realClock;
+    bool                          headless = false;
+};
+State& state() {
+    static State* s_pState = new State();
+    return *s_pState;
+}
+} // namespace
+
+SdlRenderer* platformSdlRenderer() {
+    return state().renderer.get();
+}
+
+bool Platform::start(const PlatformOptions& options, std::string& error) {
+    if (isStarted()) {
+        stop();
+    }
+    State& s = state();
+    s.renderer = options.headless
+                     ? SdlRenderer::createOffscreen(options.width, options.height, error)
+                     : SdlRenderer::createWindow(options.width, options.height, options.windowTitle, error);
+    if (!s.renderer) {
+        return false;
+    }
+    s.headless = options.headless;
+
+    View::shared().setFrameSize({float(s.renderer->outputWidth()), float(s.renderer->outputHeight())});
+    Director::shared().setRenderer(s.renderer.get());
+    Director::shared().setView(&View::shared());
+
+    if (options.headless) {
+        s.virtualClock = std::make_unique<VirtualClock>();
+        setFrameClock(s.virtualClock.get());
+    } else {
+        s.realClock = std::make_unique<RealClock>();
+        setFrameClock(s.realClock.get());
+    }
+    if (options.wallClockStart) {
+        setWallClockStart(*options.wallClockStart);
+    } else {
+        clearWallClockStart();
+    }
+
+    // Headless runs stay silent unless a driver was asked for (e.g. the disk driver in tests).
+    const bool silent = options.silentAudio || (options.headless && !std::getenv("SDL_AUDIODRIVER"));
+    Audio::shared().setBackend(makeAudioBackend(silent));
+
+    FileSystem::shared().setAssetRoot(options.assetRoot.empty() ? FileSystem::findDefaultAssetRoot(nullptr)
+                                                                : options.assetRoot);
+    if (!options.settingsPath.empty()) {
+        Settings::shared().open(options.settingsPath);
+    }
+    ENG_LOGD("Platform", "%s %dx%d, audio %s, assets \"%s\"", options.headless ? "offscreen" : "window",
+             s.renderer->outputWidth(), s.renderer->outputHeight(), Audio::shared().backend().name(),
+             FileSystem::shared().assetRoot().c_str());
+    return true;
+}
+
+void Platform::stop() {
+    State& s = state();
+    if (!s.renderer) {
+        return;
+    }
+    // Cached pictures belong to this renderer.
+    SpriteFrameCache::shared().removeAll();
+    TextureCache::shared().removeAll();
+    if (Director::shared().renderer() == s.renderer.get()) {
+        Director::shared().setRenderer(nullptr);
+    }
+    s.renderer.reset();
+    Audio::shared().setBackend(makeSilentAudioBackend());
+    setFrameClock(nullptr);
+    clearWallClockStart();
+    s.virtualClock.reset();
+    s.realClock.reset();
+    s.headless = false;
+}
+
+bool Platform::isStarted() {
+    return state().renderer != nullptr;
+}
+
+Renderer& Platform::renderer() {
+    assert(state().renderer && "Platform::start() has not run");
+    return *state().renderer;
+}
+
+bool Platform::isHeadless() {
+    return state().headless;
+}
+
+VirtualClock* Platform::virtualClock() {
+    return state().virtualClock.get();
+}
+
+} // namespace eng

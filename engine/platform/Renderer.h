@@ -1,0 +1,57 @@
+#pragma once
+// The one drawing seam. Two backends: a window (SDL2 accelerated or software) and an offscreen
+// software surface (headless runs, tests). Both draw the 480 x 800 design space stretched over
+// their whole output (exact fit: x and y scaled independently), design y up.
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+
+class Texture;
+
+struct TextStyle {
+    std::string fontFile;         // path relative to the asset root, e.g. "fonts/OpenSans-ExtraBold_0.ttf"
+    float       fontSize = 12.0f; // points, drawn 1:1 in design units
+    Color3      color;
+};
+
+// One textured quad: the texture's source rectangle (pixels, y down from the texture's top)
+// mapped onto the local rectangle (0, 0)-(width, height) of a node, then through `toDesign`.
+struct Quad {
+    const Texture*  texture = nullptr;
+    Rect            source;                // pixels in the texture
+    bool            sourceRotated = false; // atlas frame stored turned 90 degrees clockwise
+    Size            size;                  // local size in design units (usually source size)
+    AffineTransform toDesign;              // local (y up) -> design space
+    bool            flipX = false;         // mirror horizontally inside the local rectangle
+    uint8_t         opacity = 255;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Output size in pixels (window or surface).
+    virtual int outputWidth() const = 0;
+    virtual int outputHeight() const = 0;
+
+    // Textures. Null when the file is missing or does not decode (with a log line). A returned
+    // texture carries one reference that belongs to the caller (not autoreleased).
+    virtual Texture* loadTexture(const std::string& absolutePath) = 0;
+    // Renders one line of text. Null when the font cannot be opened. Empty text gives a 1x1
+    // transparent texture so a label always has something to draw.
+    virtual Texture* renderText(const std::string& text, const TextStyle& style) = 0;
+
+    virtual void beginFrame(Color4 clear) = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+    virtual void endFrame() = 0; // presents a window; no-op offscreen
+
+    // Writes the last finished frame as PNG. False on failure (with a log line).
+    virtual bool savePng(const std::string& path) = 0;
+    // Reads one pixel of the last frame, in output pixels (y down from the top). For tests.
+    virtual Color4 readPixel(int x, int y) = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,237 @@
+#include "host/Script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace host {
+
+namespace {
+
+constexpr float   DESIGN_WIDTH = 480.0f;
+constexpr float   DESIGN_HEIGHT = 800.0f;
+constexpr int64_t MAX_FRAME = 100'000'000; // about 19 days at 60 frames a second
+constexpr double  MAX_DELTA = 10.0;        // seconds; a longer frame is surely a typo
+
+bool parseNumber(const std::string& text, double& out) {
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && errno == 0 && *end == '\0' && std::isfinite(out);
+}
+
+bool parseFrame(const std::string& text, int64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12) {
+        return false;
+    }
+    out = std::strtoll(text.c_str(), nullptr, 10);
+    return out <= MAX_FRAME;
+}
+
+bool plainPngName(const std::string& name) {
+    if (name.size() < 5 || name.size() > 200 || name.compare(name.size() - 4, 4, ".png") != 0 ||
+        name[0] == '.') {
+        return false;
+    }
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-' || c == '.';
+    });
+}
+
+// One line's parser: reads the words and reports the first thing wrong.
+class Line {
+public:
+    Line(const std::vector<std::string>& words, std::string& error) : m_words(words), m_error(error) {}
+
+    bool count(size_t expected, const char* usage) {
+        if (m_words.size() != expected) {
+            m_error = std::string("'") + m_words[2] + "' takes " + usage;
+            return false;
+        }
+        return true;
+    }
+    bool point(size_t at, eng::Point& out) {
+        double x = 0.0, y = 0.0;
+        if (!parseNumber(m_words[at], x) || !parseNumber(m_words[at + 1], y)) {
+            m_error = "'" + m_words[at] + " " + m_words[at + 1] + "' is not a point (two numbers)";
+            return false;
+        }
+        if (x < 0.0 || x > DESIGN_WIDTH || y < 0.0 || y > DESIGN_HEIGHT) {
+            m_error = "point (" + m_words[at] + ", " + m_words[at + 1] +
+                      ") is outside the design space (0..480, 0..800)";
+            return false;
+        }
+        out = {float(x), float(y)};
+        return true;
+    }
+
+private:
+    const std::vector<std::string>& m_words;
+    std::string&                    m_error;
+};
+
+bool parseLine(const std::vector<std::string>& words, bool headless, std::vector<Step>& steps,
+               std::map<std::string, int64_t>& shots, std::map<int64_t, bool>& deltas, Script& script,
+               std::string& error) {
+    if (words[0] != "at") {
+        error = "a command starts with 'at FRAME', not '" + words[0] + "'";
+        return false;
+    }
+    if (words.size() < 3) {
+        error = "'at' needs a frame and a command";
+        return false;
+    }
+    int64_t frame = 0;
+    if (!parseFrame(words[1], frame)) {
+        error = "'" + words[1] + "' is not a frame number (0 or more)";
+        return false;
+    }
+    const std::string& command = words[2];
+    Line               line(words, error);
+    Step               step;
+    step.frame = frame;
+
+    if (command == "down" || command == "move" || command == "up" || command == "tap") {
+        if (!line.count(5, "X Y") || !line.point(3, step.design)) {
+            return false;
+        }
+        step.phase = command == "move" ? eng::TouchPhase::Moved
+                     : command == "up" ? eng::TouchPhase::Ended
+                                       : eng::TouchPhase::Began;
+        steps.push_back(step);
+        if (command == "tap") {
+            step.frame = frame + 1;
+            step.phase = eng::TouchPhase::Ended;
+            steps.push_back(step);
+        }
+        return true;
+    }
+    if (command == "swipe") {
+        eng::Point from, to;
+        int64_t    span = 0;
+        if (!line.count(8, "X1 Y1 X2 Y2 FRAMES") || !line.point(3, from) || !line.point(5, to)) {
+            return false;
+        }
+        if (!parseFrame(words[7], span) || span < 1) {
+            error = "'" + words[7] + "' is not a number of frames (1 or more)";
+            return false;
+        }
+        // Down at F, moves spread evenly over the frames between, up at F + FRAMES.
+        for (int64_t k = 0; k <= span; ++k) {
+            const float t = float(k) / float(span);
+            step.frame = frame + k;
+            step.phase = k == 0 ? eng::TouchPhase::Began
+                                : (k == span ? eng::TouchPhase::Ended : eng::TouchPhase::Moved);
+            step.design = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+            if (k == span) {
+                step.design = to;
+            }
+            steps.push_back(step);
+        }
+        return true;
+    }
+    if (command == "key") {
+        if (!line.count(4, "one key name: back")) {
+            return false;
+        }
+        if (words[3] != "back") {
+            error = "unknown key '" + words[3] + "' (the only key is 'back')";
+            return false;
+        }
+        step.kind = Step::Kind::BackKey;
+        steps.push_back(step);
+        return true;
+    }
+    if (command == "shot") {
+        if (!line.count(4, "a file name: NAME.png")) {
+            return false;
+        }
+        if (!plainPngName(words[3])) {
+            error =
+                "'" + words[3] + "' is not a plain file name ending in .png (letters, digits, '-', '_', '.')";
+            return false;
+        }
+        if (auto it = shots.find(words[3]); it != shots.end()) {
+            error = "'" + words[3] + "' is already shot at frame " + std::to_string(it->second);
+            return false;
+        }
+        shots[words[3]] = frame;
+        step.kind = Step::Kind::Shot;
+        step.shotName = words[3];
+        script.hasShots = true;
+        steps.push_back(step);
+        return true;
+    }
+    if (command == "dt") {
+        if (!line.count(4, "SECONDS")) {
+            return false;
+        }
+        if (!headless) {
+            error = "'dt' needs --headless (a window runs on the real clock)";
+            return false;
+        }
+        if (!parseNumber(words[3], step.seconds) || step.seconds <= 0.0 || step.seconds > MAX_DELTA) {
+            error = "'" + words[3] + "' is not a time step in seconds (more than 0, at most 10)";
+            return false;
+        }
+        if (deltas.count(frame)) {
+            error = "frame " + words[1] + " already has a 'dt'";
+            return false;
+        }
+        deltas[frame] = true;
+        step.kind = Step::Kind::Delta;
+        steps.push_back(step);
+        return true;
+    }
+    if (command == "quit") {
+        if (!line.count(3, "nothing more")) {
+            return false;
+        }
+        if (script.quitFrame < 0 || frame < script.quitFrame) {
+            script.quitFrame = frame;
+        }
+        step.kind = Step::Kind::Quit;
+        steps.push_back(step);
+        return true;
+    }
+    error = "unknown command '" + command + "' (down, move, up, tap, swipe, key, shot, dt or quit)";
+    return false;
+}
+
+} // namespace
+
+bool parseScript(const std::string& text, const std::string& fileName, bool headless, Script& script,
+                 std::string& error) {
+    script = {};
+    std::map<std::string, int64_t> shots;
+    std::map<int64_t, bool>        deltas;
+    std::istringstream             lines(text);
+    std::string                    raw;
+    for (int number = 1; std::getline(lines, raw); ++number) {
+        if (const size_t hash = raw.find('#'); hash != std::string::npos) {
+            raw.erase(hash);
+        }
+        std::istringstream       wordStream(raw);
+        std::vector<std::string> words;
+        for (std::string word; wordStream >> word;) {
+            words.push_back(word);
+        }
+        if (words.empty()) {
+            continue;
+        }
+        std::string message;
+        if (!parseLine(words, headless, script.steps, shots, deltas, script, message)) {
+            error = fileName + ":" + std::to_string(number) + ": " + message;
+            return false;
+        }
+    }
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const Step& a, const Step& b) { return a.frame < b.frame; });
+    return true;
+}
+
+} // namespace host

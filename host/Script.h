@@ -1,0 +1,35 @@
+#pragma once
+// Input scripts: one command a line, '#' starts a comment, coordinates in design units
+// (480 x 800, origin bottom left). Taps and swipes are expanded into single steps here, so the
+// player only delivers steps frame by frame.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/runtime/Input.h"
+
+namespace host {
+
+struct Step {
+    enum class Kind { Touch, BackKey, Shot, Delta, Quit };
+    int64_t         frame = 0;
+    Kind            kind = Kind::Touch;
+    eng::TouchPhase phase = eng::TouchPhase::Began; // Touch
+    eng::Point      design;                         // Touch: design units
+    std::string     shotName;                       // Shot: a plain file name ending in .png
+    double          seconds = 0.0;                  // Delta: that frame's time step
+};
+
+struct Script {
+    std::vector<Step> steps;          // by frame; equal frames in script order
+    int64_t           quitFrame = -1; // the first 'quit', or -1
+    bool              hasShots = false;
+};
+
+// `headless` allows 'dt'. On failure `error` is "FILE:LINE: message".
+bool parseScript(const std::string& text, const std::string& fileName, bool headless, Script& script,
+                 std::string& error);
+
+} // namespace host

@@ -1,0 +1,97 @@
+#include "host/ScriptPlayer.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Renderer.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+
+namespace host {
+
+namespace {
+bool makeFolders(const std::string& folder) {
+    struct stat info {};
+    if (stat(folder.c_str(), &info) == 0) {
+        return S_ISDIR(info.st_mode);
+    }
+    const size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(folder.substr(0, slash))) {
+        return false;
+    }
+    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+} // namespace
+
+void ScriptPlayer::deliverTouch(const Step& step) {
+    const eng::Point view = eng::View::shared().designToView(step.design);
+    if (step.phase == eng::TouchPhase::Began || !m_bDown) {
+        m_ptStart = view;
+        m_ptLast = view;
+    }
+    eng::Touch touch;
+    touch.id = 0;
+    touch.location = view;
+    touch.previous = m_ptLast;
+    touch.start = m_ptStart;
+    m_ptLast = view;
+    m_bDown = step.phase == eng::TouchPhase::Began || step.phase == eng::TouchPhase::Moved;
+    eng::Director::shared().queueTouches(step.phase, {touch});
+}
+
+bool ScriptPlayer::beforeFrame(int64_t frame) {
+    if (m_bQuit) {
+        return false;
+    }
+    const auto& steps = m_script.steps;
+    for (; m_nNext < steps.size() && steps[m_nNext].frame <= frame; ++m_nNext) {
+        const Step& step = steps[m_nNext];
+        switch (step.kind) {
+        case Step::Kind::Touch:
+            deliverTouch(step);
+            break;
+        case Step::Kind::BackKey:
+            eng::Director::shared().queueKeyReleased(eng::Key::BACK());
+            break;
+        case Step::Kind::Delta:
+            if (eng::VirtualClock* clock = eng::Platform::virtualClock()) {
+                clock->setNextDelta(step.seconds);
+            }
+            break;
+        case Step::Kind::Shot:
+        case Step::Kind::Quit:
+            break; // after the frame
+        }
+    }
+    return true;
+}
+
+void ScriptPlayer::afterFrame(int64_t frame) {
+    const auto& steps = m_script.steps;
+    for (; m_nNextAfter < steps.size() && steps[m_nNextAfter].frame <= frame; ++m_nNextAfter) {
+        const Step& step = steps[m_nNextAfter];
+        if (step.kind == Step::Kind::Quit) {
+            m_bQuit = true;
+        } else if (step.kind == Step::Kind::Shot) {
+            if (!m_bFolderMade && !makeFolders(m_sShotsDir)) {
+                m_sError = "cannot create the shots folder '" + m_sShotsDir + "': " + std::strerror(errno);
+                continue;
+            }
+            m_bFolderMade = true;
+            const std::string path = m_sShotsDir + "/" + step.shotName;
+            if (eng::Platform::renderer().savePng(path)) {
+                ++m_nShots;
+                ENG_LOGI("host", "frame %lld: wrote %s", (long long)frame, path.c_str());
+            } else {
+                m_sError = "cannot write '" + path + "'";
+            }
+        }
+    }
+}
+
+} // namespace host

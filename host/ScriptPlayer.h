@@ -1,0 +1,41 @@
+#pragma once
+// Plays a parsed script into the main loop: touches, keys and time steps at the start of their
+// frame (before timers and actions advance), screenshots and quit after the frame is drawn.
+
+#include <cstdint>
+#include <string>
+
+#include "host/Script.h"
+
+namespace host {
+
+class ScriptPlayer {
+public:
+    ScriptPlayer(const Script& script, std::string shotsDir)
+        : m_script(script), m_sShotsDir(std::move(shotsDir)) {}
+
+    bool beforeFrame(int64_t frame); // false once the script has quit
+    void afterFrame(int64_t frame);
+
+    int                shotsWritten() const { return m_nShots; }
+    bool               failed() const { return !m_sError.empty(); }
+    const std::string& error() const { return m_sError; }
+
+private:
+    void deliverTouch(const Step& step);
+
+    const Script& m_script;
+    std::string   m_sShotsDir;
+    size_t        m_nNext = 0;      // first step not yet delivered before its frame
+    size_t        m_nNextAfter = 0; // first step not yet handled after its frame
+    bool          m_bQuit = false;
+    bool          m_bFolderMade = false;
+    int           m_nShots = 0;
+    std::string   m_sError;
+    // The scripted touch (id 0), view pixels.
+    eng::Point m_ptStart;
+    eng::Point m_ptLast;
+    bool       m_bDown = false;
+};
+
+} // namespace host

@@ -1,0 +1,85 @@
+// The audio front records every call with the file as the game passed it; the SDL_mixer
+// backend really mixes (checked on SDL's disk driver, which writes the mixed output to a file).
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/Audio.h"
+#include "engine/platform/FileSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AudioTest, TheJournalKeepsEveryCallInOrder) {
+    eng::Audio& audio = eng::Audio::shared();
+    audio.setBackend(eng::makeSilentAudioBackend());
+    audio.clearJournal();
+    audio.playBackgroundMusic("sound/menu_music.mp3", true);
+    audio.setBackgroundMusicVolume(2.0f);
+    audio.pauseBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    audio.playEffect("sound/btn_click.mp3");
+    audio.setEffectsVolume(0.5f);
+    audio.stopBackgroundMusic();
+    const std::vector<eng::AudioCall> expected = {{"playMusic", "sound/menu_music.mp3", 1.0f},
+                                                  {"setMusicVolume", "", 1.0f},
+                                                  {"pauseMusic", "", 0.0f},
+                                                  {"resumeMusic", "", 0.0f},
+                                                  {"playEffect", "sound/btn_click.mp3", 0.0f},
+                                                  {"setEffectsVolume", "", 0.5f},
+                                                  {"stopMusic", "", 0.0f}};
+    ASSERT_EQ(audio.journal().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(audio.journal()[i].op, expected[i].op) << i;
+        EXPECT_EQ(audio.journal()[i].file, expected[i].file) << i;
+        EXPECT_EQ(audio.journal()[i].value, expected[i].value) << i;
+    }
+    EXPECT_EQ(audio.backgroundMusicVolume(), 1.0f) << "volumes are clamped to 0..1";
+    EXPECT_EQ(audio.effectsVolume(), 0.5f);
+}
+
+TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
+    const fs::path out = fs::path(::testing::TempDir()) / "tp_audio_disk.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::unique_ptr<eng::AudioBackend> backend = eng::makeAudioBackend(false);
+    ASSERT_STREQ(backend->name(), "sdl_mixer");
+
+    const std::string click = std::string(TP_ASSET_ROOT) + "/sound/btn_click.mp3";
+    EXPECT_TRUE(backend->canLoad(click));
+    const fs::path damaged = fs::path(::testing::TempDir()) / "tp_audio_damaged.mp3";
+    std::ofstream(damaged) << "ID3 not really an mp3";
+    EXPECT_FALSE(backend->canLoad(damaged.string()));
+    EXPECT_FALSE(backend->canLoad("/nonexistent/x.mp3"));
+
+    backend->playEffect(click, false, 1.0f, 0.0f, 1.0f);
+    // The disk driver runs as fast as it can: read until a non-silent sample turns up, or give
+    // up after far more output than the click lasts.
+    bool heard = false;
+    for (int attempt = 0; attempt < 2000 && !heard; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream      in(out, std::ios::binary);
+        std::vector<short> samples(1 << 16);
+        while (in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2)) ||
+               in.gcount()) {
+            for (size_t i = 0; i < size_t(in.gcount()) / 2; ++i) {
+                heard = heard || samples[i] != 0;
+            }
+        }
+    }
+    backend.reset();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(heard) << "the click never reached the mixed output";
+    fs::remove(out);
+    fs::remove(damaged);
+}
+
+} // namespace

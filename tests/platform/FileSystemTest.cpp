@@ -1,0 +1,57 @@
+// Asset paths: search paths in order, then the root; nothing outside the root is reachable.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/FileSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileSystemTest, SearchPathsComeFirstAndNothingEscapesTheRoot) {
+    char pattern[] = "/tmp/tp_fs_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path root = pattern;
+    fs::create_directories(root / "hd" / "Resource");
+    fs::create_directories(root / "Resource");
+    std::ofstream(root / "hd" / "Resource" / "a.png") << "hd";
+    std::ofstream(root / "Resource" / "a.png") << "sd";
+    std::ofstream(root / "Resource" / "b.png") << "b";
+    std::ofstream(root.parent_path() / "tp_fs_outside.txt") << "secret";
+
+    eng::FileSystem&  files = eng::FileSystem::shared();
+    const std::string oldRoot = files.assetRoot();
+    files.setAssetRoot(root.string());
+    files.setSearchPaths({"hd"});
+    EXPECT_EQ(files.readText("Resource/a.png"), "hd");
+    EXPECT_EQ(files.readText("Resource/b.png"), "b") << "falls back to the root";
+    EXPECT_EQ(files.fullPath("Resource/none.png"), (root / "Resource" / "none.png").string());
+    EXPECT_FALSE(files.exists("Resource/none.png"));
+    files.setSearchPaths({});
+    EXPECT_EQ(files.readText("Resource/a.png"), "sd");
+
+    const std::string outside = "../" + fs::path("tp_fs_outside.txt").string();
+    for (const std::string& bad : {outside, std::string("Resource/../../tp_fs_outside.txt"),
+                                   (root.parent_path() / "tp_fs_outside.txt").string(), std::string("")}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(files.fullPath(bad), "");
+        EXPECT_FALSE(files.exists(bad));
+        EXPECT_FALSE(files.readText(bad).has_value());
+    }
+    files.setSearchPaths({"../"});
+    EXPECT_TRUE(files.searchPaths().empty()) << "a search path outside the root is refused";
+
+    files.setAssetRoot(oldRoot);
+    fs::remove(root.parent_path() / "tp_fs_outside.txt");
+    fs::remove_all(root);
+}
+
+TEST(FileSystemTest, TheDefaultRootIsTheAssetsFolderAboveTheProgram) {
+    // This test program lives in build*/bin: build*/bin/../../assets is the repository's.
+    EXPECT_EQ(fs::canonical(eng::FileSystem::findDefaultAssetRoot(nullptr)), fs::canonical(TP_ASSET_ROOT));
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// The Java bridge against a real JVM (created here, with -Xcheck:jni so every JNI call left
+// unchecked after a Java call shows up): lookups, calls, strings both ways, exceptions cleared.
+
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <string>
+
+#include "engine/platform/JavaBridge.h"
+
+namespace {
+
+const char* const PROBE = "BridgeProbe";
+
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string  classPath = std::string("-Djava.class.path=") + TP_PROBE_JAR;
+        JavaVMOption options[2];
+        options[0].optionString = classPath.data();
+        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 2;
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        void* env = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&s_pVM, &env, &args), JNI_OK);
+    }
+    static JavaVM* s_pVM;
+};
+JavaVM* JvmEnvironment::s_pVM = nullptr;
+
+const auto* const s_pEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment());
+
+class JavaBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::java::setVM(JvmEnvironment::s_pVM); }
+    void TearDown() override {
+        auto* env = static_cast<JNIEnv*>(eng::java::currentEnv());
+        ASSERT_NE(env, nullptr);
+        EXPECT_FALSE(env->ExceptionCheck()) << "a Java exception was left pending";
+    }
+};
+
+TEST_F(JavaBridgeTest, WithoutAVmEveryLookupFails) {
+    eng::java::setVM(nullptr);
+    EXPECT_FALSE(eng::java::hasVM());
+    EXPECT_EQ(eng::java::currentEnv(), nullptr);
+    EXPECT_FALSE(eng::JavaStaticMethod::find(PROBE, "echo", "(Ljava/lang/String;)Ljava/lang/String;"));
+    eng::java::setVM(JvmEnvironment::s_pVM);
+}
+
+TEST_F(JavaBridgeTest, MissingClassesAndMethodsAreEmptyAndLeaveNoException) {
+    struct Case {
+        const char* cls;
+        const char* name;
+        const char* signature;
+    } cases[] = {{"com/nowhere/Missing", "echo", "()V"},
+                 {PROBE, "absent", "()V"},
+                 {PROBE, "echo", "(I)Ljava/lang/String;"},
+                 {PROBE, "lastRecord", "()Ljava/lang/String;"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cls) + "." + c.name + c.signature);
+        EXPECT_FALSE(eng::JavaStaticMethod::find(c.cls, c.name, c.signature));
+        EXPECT_FALSE(static_cast<JNIEnv*>(eng::java::currentEnv())->ExceptionCheck());
+    }
+    // The VM goes on: a good lookup right after works.
+    EXPECT_TRUE(eng::JavaStaticMethod::find(PROBE, "last", "()Ljava/lang/String;"));
+}
+
+TEST_F(JavaBridgeTest, ArgumentsArriveAndStringsComeBackIntact) {
+    auto record = eng::JavaStaticMethod::find(PROBE, "record", "(Ljava/lang/String;IZ)V");
+    auto last = eng::JavaStaticMethod::find(PROBE, "last", "()Ljava/lang/String;");
+    ASSERT_TRUE(record && last);
+    record->callVoid(
+        {eng::JavaArg::text("level_2_point"), eng::JavaArg::integer(-7), eng::JavaArg::boolean(true)});
+    EXPECT_EQ(last->callString(), "level_2_point|-7|true");
+    record->callVoid({eng::JavaArg::text(nullptr), eng::JavaArg::integer(0), eng::JavaArg::boolean(false)});
+    EXPECT_EQ(last->callString(), "|0|false");
+
+    auto echo = eng::JavaStaticMethod::find(PROBE, "echo", "(Ljava/lang/String;)Ljava/lang/String;");
+    ASSERT_TRUE(echo);
+    // ASCII, accents, a character outside the BMP (a surrogate pair in Java), an embedded NUL.
+    const std::string texts[] = {"2B7E151628AED2A6", "caf\xC3\xA9 \xE2\x82\xAC", "\xF0\x9F\x90\xB1 cat",
+                                 std::string("a\0b", 3), ""};
+    for (const std::string& text : texts) {
+        EXPECT_EQ(echo->callString({eng::JavaArg{eng::JavaArg::Kind::String, 0, false, text}}), text);
+    }
+    // Malformed UTF-8 never reaches the VM as such: it comes back as replacement characters.
+    EXPECT_EQ(echo->callString({eng::JavaArg::text("x\xFFy")}), "x\xEF\xBF\xBDy");
+}
+
+TEST_F(JavaBridgeTest, ExceptionsAndNullResultsAreCleared) {
+    auto fail = eng::JavaStaticMethod::find(PROBE, "fail", "()V");
+    ASSERT_TRUE(fail);
+    fail->callVoid({});
+    auto failText = eng::JavaStaticMethod::find(PROBE, "failWithText", "()Ljava/lang/String;");
+    ASSERT_TRUE(failText);
+    EXPECT_FALSE(failText->callString());
+    auto nothing = eng::JavaStaticMethod::find(PROBE, "nothing", "()Ljava/lang/String;");
+    ASSERT_TRUE(nothing);
+    EXPECT_FALSE(nothing->callString());
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+// Static methods the bridge test calls: they record what arrived and answer back.
+public final class BridgeProbe {
+    public static String lastRecord = "";
+
+    public static void record(String text, int number, boolean flag) {
+        lastRecord = text + "|" + number + "|" + flag;
+    }
+
+    public static String last() {
+        return lastRecord;
+    }
+
+    public static String echo(String text) {
+        return text;
+    }
+
+    public static String nothing() {
+        return null;
+    }
+
+    public static void fail() {
+        throw new IllegalStateException("probe failure");
+    }
+
+    public static String failWithText() {
+        throw new IllegalStateException("probe failure");
+    }
+
+    private BridgeProbe() {}
+}
