@@ -78,6 +78,7 @@ void Global::SaveAnimals() {
 }
 
 void Global::SaveGameInfo() {
+    const eng::Settings::Batch oneWrite; // the six values reach the file together
     Store().setInt(KEY_HIGHSCORE1, m_nHighScore1);
     Store().setInt(KEY_HIGHSCORE2, m_nHighScore2);
     Store().setInt(KEY_HIGHSCORE3, m_nHighScore3);

@@ -154,6 +154,7 @@ void Settings::open(const std::string& path) {
     m_sPath = path;
     m_bOpen = true;
     m_bLastWriteOk = true;
+    m_bBatchDirty = false;
     load();
 }
 
@@ -318,21 +319,43 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 }
 
 void Settings::setBool(const std::string& key, bool value) {
-    ensureOpen();
-    m_aValues[key] = value;
-    write();
+    store(key, Value(value));
 }
 
 void Settings::setInt(const std::string& key, int value) {
-    ensureOpen();
-    m_aValues[key] = value;
-    write();
+    store(key, Value(value));
 }
 
 void Settings::setString(const std::string& key, const std::string& value) {
+    store(key, Value(value));
+}
+
+void Settings::store(const std::string& key, Value value) {
     ensureOpen();
-    m_aValues[key] = value;
-    write();
+    auto it = m_aValues.find(key);
+    if (it != m_aValues.end() && it->second == value) {
+        return; // the file already says so
+    }
+    m_aValues[key] = std::move(value);
+    if (m_nBatchDepth > 0) {
+        m_bBatchDirty = true;
+    } else {
+        write();
+    }
+}
+
+void Settings::beginBatch() {
+    ++m_nBatchDepth;
+}
+
+void Settings::endBatch() {
+    if (m_nBatchDepth == 0) {
+        return;
+    }
+    if (--m_nBatchDepth == 0 && m_bBatchDirty) {
+        m_bBatchDirty = false;
+        write();
+    }
 }
 
 bool Settings::has(const std::string& key) {

@@ -2,8 +2,9 @@
 // The key-value settings store: bool, int and string values by key, kept in one file in the
 // XML format of Android's shared preferences:
 //   <map><boolean name="k" value="true"/><int name="k" value="3"/><string name="k">text</string></map>
-// Every set writes the whole file atomically (temporary file in the same folder, flush, rename),
-// so a crash leaves the old or the new file, never a torn one. A file that does not parse is
+// Every set that changes a value writes the whole file atomically (temporary file in the same
+// folder, flush, rename), so a crash leaves the old or the new file, never a torn one. Sets made
+// inside a Batch are written once, when the outermost batch ends. A file that does not parse is
 // moved aside (name + ".corrupt-<n>") with a log line and the store starts empty.
 
 #include <map>
@@ -35,15 +36,32 @@ public:
     // False when the last write failed (the log says why); values stay in memory.
     bool lastWriteSucceeded() const { return m_bLastWriteOk; }
 
+    // Groups the sets of one save into one file write.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings = Settings::shared()) : m_settings(settings) { m_settings.beginBatch(); }
+        ~Batch() { m_settings.endBatch(); }
+        Batch(const Batch&)            = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Settings& m_settings;
+    };
+    void beginBatch();
+    void endBatch();
+
 private:
     using Value = std::variant<bool, int, std::string>;
     void ensureOpen();
     void load();
     void write();
+    void store(const std::string& key, Value value);
 
     std::string                  m_sPath;
     bool                         m_bOpen = false;
     bool                         m_bLastWriteOk = true;
+    int                          m_nBatchDepth  = 0;
+    bool                         m_bBatchDirty  = false;
     std::map<std::string, Value> m_aValues;
 };
 

@@ -92,6 +92,32 @@ TEST_F(SettingsTest, ValuesSurviveAReopenInTheSharedPreferencesFormat) {
     EXPECT_EQ(store.getString("missing", "d"), "d");
 }
 
+TEST_F(SettingsTest, ABatchWritesOnceAndAnUnchangedValueNotAtAll) {
+    eng::Settings& store = eng::Settings::shared();
+    store.open(m_path);
+    store.setInt("best", 1);
+    const auto inodeOf = [this] {
+        struct stat info {};
+        return stat(m_path.c_str(), &info) == 0 ? static_cast<long>(info.st_ino) : 0L;
+    };
+    const long first = inodeOf();
+
+    store.setInt("best", 1); // same value: the file is left alone (a write renames a new file in)
+    EXPECT_EQ(inodeOf(), first);
+
+    {
+        const eng::Settings::Batch batch(store);
+        store.setInt("best", 2);
+        store.setString("name", "tom");
+        EXPECT_EQ(inodeOf(), first) << "nothing reaches the file inside the batch";
+        EXPECT_EQ(store.getInt("best", 0), 2) << "but reads see the new values";
+    }
+    EXPECT_NE(inodeOf(), first);
+    store.open(m_path);
+    EXPECT_EQ(store.getInt("best", 0), 2);
+    EXPECT_EQ(store.getString("name", ""), "tom");
+}
+
 TEST_F(SettingsTest, AFileWrittenByAndroidReads) {
     writeFile("<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
               "    <string name=\"k\">v &amp; w</string>\n    <int name=\"n\" value=\"42\" />\n"
