@@ -1,4 +1,5 @@
-// Every picture, atlas frame, sound and font the game names loads from the asset root.
+// What the assets hold beyond loading (asset_engine_test checks that every name loads through
+// the engine): one frame size per animal, audible effects, seamless music, fonts with the HUD's glyphs.
 #include "tests/assets/asset_table.h"
 #include "tests/assets/sdl_fixture.h"
 
@@ -11,41 +12,6 @@ using namespace asset_test;
 namespace {
 
 const ::testing::Environment* const s_pEnv = ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
-
-std::string folderOf(const std::string& file) { return file.substr(0, file.find_last_of('/') + 1); }
-
-TEST(AssetImages, EveryImageFileLoads) {
-    for (const std::string& rel : imageFiles()) {
-        SDL_Surface* s = IMG_Load(path(rel).c_str());
-        EXPECT_NE(s, nullptr) << rel << ": " << IMG_GetError();
-        if (s) {
-            EXPECT_GT(s->w, 0) << rel;
-            SDL_FreeSurface(s);
-        }
-    }
-}
-
-TEST(AssetAtlases, EveryAtlasParsesAndHoldsEveryFrameInsideItsTexture) {
-    for (const AtlasUse& use : atlases()) {
-        SCOPED_TRACE(use.plist);
-        Atlas atlas = readAtlas(path(use.plist));
-        ASSERT_TRUE(atlas.error.empty()) << atlas.error;
-        // the texture is named relative to the plist's own folder
-        Rgba tex(folderOf(path(use.plist)) + atlas.texture);
-        ASSERT_NE(tex.m_pSurface, nullptr) << atlas.texture << ": " << IMG_GetError();
-        EXPECT_EQ(tex.w(), atlas.w);
-        EXPECT_EQ(tex.h(), atlas.h);
-        EXPECT_LE(std::max(tex.w(), tex.h()), 2048);
-        for (const std::string& name : use.frames) {
-            auto it = atlas.frames.find(name);
-            ASSERT_NE(it, atlas.frames.end()) << "missing frame " << name;
-            const AtlasFrame& f = it->second;
-            EXPECT_FALSE(f.bRotated) << name;
-            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.w > 0 && f.h > 0 && f.x + f.w <= tex.w() && f.y + f.h <= tex.h())
-                << name << " lies outside the texture";
-        }
-    }
-}
 
 TEST(AssetAtlases, AllFramesOfOneAnimalShareOneSquareSize) {
     // the hit box side is the content width times the track scale, whatever frame is showing
