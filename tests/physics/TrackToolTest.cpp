@@ -36,10 +36,26 @@ std::string ReadAll(int nFd) {
     return strText;
 }
 
+// A fresh folder for one test, removed again when the test ends (also after a failed assertion).
+struct ScratchDir {
+    fs::path path;
+    explicit ScratchDir(const char* szName)
+        : path(fs::path(testing::TempDir()) / (std::string(szName) + "_" + std::to_string(getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchDir() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+    ScratchDir(const ScratchDir&)            = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+};
+
 // Runs the tool without a shell; stdout and stderr go to files so that neither pipe can fill up.
 ToolRun RunTool(const std::vector<std::string>& aArgs) {
-    const fs::path dir = fs::path(testing::TempDir()) / ("tool_run_" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const ScratchDir  scratch("tool_run");
+    const fs::path&   dir = scratch.path;
     const std::string  strOut = (dir / "out").string(), strErr = (dir / "err").string();
     std::vector<char*> aArgv;
     std::string        strTool = TP_TRACK_TOOL;
@@ -75,13 +91,6 @@ std::vector<std::string> Lines(const std::string& strText) {
     return aLines;
 }
 
-fs::path ScratchDir(const char* szName) {
-    const fs::path dir =
-        fs::path(testing::TempDir()) / (std::string(szName) + "_" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 // Width and height from the IHDR chunk, or (0, 0) when the file is not a PNG.
 std::pair<uint32_t, uint32_t> PngSize(const fs::path& path) {
@@ -137,7 +146,8 @@ TEST(TrackTool, RefusedAngleExitsThree) {
 }
 
 TEST(TrackTool, BadArgumentsExitTwoWithOneLineAndNoOutput) {
-    const fs::path    dir = ScratchDir("tool_bad");
+    const ScratchDir  scratch("tool_bad");
+    const fs::path&   dir = scratch.path;
     const std::string strPng = (dir / "never.png").string();
     struct Case {
         std::vector<std::string> aArgs;
@@ -185,7 +195,8 @@ TEST(TrackTool, BadArgumentsExitTwoWithOneLineAndNoOutput) {
 }
 
 TEST(TrackTool, PictureIsTheDesignSpaceAndLeavesTheLinesAlone) {
-    const fs::path                 dir = ScratchDir("tool_png");
+    const ScratchDir               scratch("tool_png");
+    const fs::path&                dir = scratch.path;
     const std::vector<std::string> aRun = {"--level", "1", "--angle",    "1.547",
                                            "--dir",   "1", "--strength", "2"};
     const ToolRun                  plain = RunTool(aRun);
