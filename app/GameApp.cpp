@@ -5,6 +5,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -13,10 +14,24 @@
 
 namespace {
 
-// FIXME: the main menu replaces this scene once it exists.
+// FIXME: the main menu replaces this title screen once it exists.
+// The back key ends the app here, as it will on the main menu.
+class TitleLayer : public eng::Layer {
+public:
+    static TitleLayer* create() { return eng::createZeroed<TitleLayer>(); }
+    bool               init() override {
+        if (!Layer::init()) return false;
+        setKeyEnabled(true);
+        return true;
+    }
+    void onKeyReleased(int keyCode) override {
+        if (keyCode == eng::Key::BACK()) eng::Director::shared().end();
+    }
+};
+
 eng::Scene* CreateFirstScene() {
     eng::Scene* scene = eng::Scene::create();
-    eng::Layer* layer = eng::Layer::create();
+    eng::Layer* layer = TitleLayer::create();
     scene->addChild(layer);
 
     eng::Sprite* background = eng::Sprite::create("Resource/main/main_bg.png"); // empty if missing

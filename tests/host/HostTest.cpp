@@ -134,7 +134,7 @@ TEST_F(HostTest, AScriptWritesExactlyTheShotsItAsksFor) {
                                                         "at 12 dt 0.1\n"
                                                         "at 12 shot slow-frame.png\n"
                                                         "at 30 key back\n"
-                                                        "at 31 shot after_back.png\n"
+                                                        "at 30 shot with_back.png\n"
                                                         "at 40 shot never.png\n");
     const Result   result = run(headless(script, {"--frames", "35"}));
     ASSERT_EQ(result.status, 0) << result.err;
@@ -143,8 +143,8 @@ TEST_F(HostTest, AScriptWritesExactlyTheShotsItAsksFor) {
         shots.insert(entry.path().filename().string());
         EXPECT_EQ(pngSize(entry.path()), (std::pair{480, 800})) << entry.path();
     }
-    EXPECT_EQ(shots, (std::set<std::string>{"first.png", "slow-frame.png", "after_back.png"}))
-        << "frame 40 is past the --frames cap";
+    EXPECT_EQ(shots, (std::set<std::string>{"first.png", "slow-frame.png", "with_back.png"}))
+        << "the back key ends the game after its frame; frame 40 is past the --frames cap anyway";
 }
 
 TEST_F(HostTest, QuitEndsAfterItsFrameAndTheDefaultHeadlessRunIsTenSeconds) {
