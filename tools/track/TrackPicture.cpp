@@ -5,7 +5,7 @@
 namespace {
 
 constexpr int   CHECK_FRAME = 40;      // the frame every room decides the throw at
-constexpr float ANIMAL_WIDTH = 110.0f; // content width of the animal sprite at scale 1, design units
+constexpr float ANIMAL_WIDTH = 112.0f; // width of the animal frames in assets/, design units at scale 1
 constexpr float SCALE_X = 1.5f;        // layout to design units on x
 constexpr float SCALE_Y = 5.0f / 3.0f;
 
