@@ -15,8 +15,8 @@ bool parseWhole(const char* text, int64_t minimum, int64_t& out) {
     if (!text || !*text) {
         return false;
     }
-    errno       = 0;
-    char* end   = nullptr;
+    errno = 0;
+    char*     end = nullptr;
     long long v = std::strtoll(text, &end, 10);
     if (errno != 0 || *end != '\0' || v < minimum) {
         return false;
@@ -138,13 +138,14 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
             return ParseResult::Version;
         }
         // "--flag value" or "--flag=value"
-        std::string_view name  = arg;
+        std::string_view name = arg;
         const char*      value = nullptr;
         std::string      inlineValue;
-        if (const size_t equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string_view::npos) {
-            name        = arg.substr(0, equals);
+        if (const size_t equals = arg.find('=');
+            arg.rfind("--", 0) == 0 && equals != std::string_view::npos) {
+            name = arg.substr(0, equals);
             inlineValue = std::string(arg.substr(equals + 1));
-            value       = inlineValue.c_str();
+            value = inlineValue.c_str();
         }
         const Flag* flag = nullptr;
         for (const Flag& candidate : FLAGS) {
@@ -154,7 +155,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
         }
         if (!flag) {
             error = arg.rfind("-", 0) == 0 ? "unknown option '" + std::string(name) + "' (see --help)"
-                                            : "unexpected argument '" + std::string(arg) + "' (see --help)";
+                                           : "unexpected argument '" + std::string(arg) + "' (see --help)";
             return ParseResult::Error;
         }
         if (flag->takesValue && !value) {

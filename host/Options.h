@@ -11,16 +11,16 @@
 namespace host {
 
 struct Options {
-    bool                   headless = false;
-    int64_t                frames   = -1;      // --frames N; -1: no cap given
-    std::string            scriptPath;         // --script FILE; empty: no script
-    std::string            shotsDir = "shots"; // --shots DIR; created at the first shot
-    std::string            settingsPath;       // --settings PATH; empty: the store's default
-    std::string            assetsDir;          // --assets DIR; empty: found next to the program
-    std::optional<int64_t> clockStart;         // --clock EPOCH (seconds)
-    std::optional<eng::LogLevel> logLevel;     // --log LEVEL
-    bool                   printSave = false;  // --print-save: print the loaded progress and exit
-    std::optional<std::string> deviceKey;      // --device-key HEX; checked by main, never echoed
+    bool                         headless = false;
+    int64_t                      frames = -1;        // --frames N; -1: no cap given
+    std::string                  scriptPath;         // --script FILE; empty: no script
+    std::string                  shotsDir = "shots"; // --shots DIR; created at the first shot
+    std::string                  settingsPath;       // --settings PATH; empty: the store's default
+    std::string                  assetsDir;          // --assets DIR; empty: found next to the program
+    std::optional<int64_t>       clockStart;         // --clock EPOCH (seconds)
+    std::optional<eng::LogLevel> logLevel;           // --log LEVEL
+    bool                         printSave = false;  // --print-save: print the loaded progress and exit
+    std::optional<std::string>   deviceKey;          // --device-key HEX; checked by main, never echoed
 };
 
 enum class ParseResult { Run, Help, Version, Error };

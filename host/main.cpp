@@ -43,10 +43,16 @@ int main(int argc, char** argv) {
     host::Options options;
     std::string   error;
     switch (host::parseOptions(argc, argv, options, error)) {
-    case host::ParseResult::Help: std::fputs(host::helpText(), stdout); return 0;
-    case host::ParseResult::Version: std::fputs(host::versionText(), stdout); return 0;
-    case host::ParseResult::Error: return usageError(error);
-    case host::ParseResult::Run: break;
+    case host::ParseResult::Help:
+        std::fputs(host::helpText(), stdout);
+        return 0;
+    case host::ParseResult::Version:
+        std::fputs(host::versionText(), stdout);
+        return 0;
+    case host::ParseResult::Error:
+        return usageError(error);
+    case host::ParseResult::Run:
+        break;
     }
 
     host::Script script;
@@ -74,7 +80,7 @@ int main(int argc, char** argv) {
     }
 
     eng::setLogLevel(options.logLevel.value_or(options.headless || options.printSave ? eng::LogLevel::Warn
-                                                                                      : eng::LogLevel::Info));
+                                                                                     : eng::LogLevel::Info));
     if (deviceKey) {
         setFallbackDeviceKey(*deviceKey);
     }
@@ -88,10 +94,10 @@ int main(int argc, char** argv) {
     }
 
     eng::PlatformOptions platform;
-    platform.headless       = options.headless;
-    platform.windowTitle    = "Tumblepaw";
-    platform.assetRoot      = options.assetsDir;
-    platform.settingsPath   = options.settingsPath;
+    platform.headless = options.headless;
+    platform.windowTitle = "Tumblepaw";
+    platform.assetRoot = options.assetsDir;
+    platform.settingsPath = options.settingsPath;
     platform.wallClockStart = options.clockStart;
     if (!eng::Platform::start(platform, error)) {
         std::fprintf(stderr, "tumblepaw: %s\n", error.c_str());
@@ -113,7 +119,7 @@ int main(int argc, char** argv) {
         loop.maxFrames = HEADLESS_FRAMES;
     }
     loop.beforeFrame = [&player](int64_t frame) { return player.beforeFrame(frame); };
-    loop.afterFrame  = [&player](int64_t frame) { player.afterFrame(frame); };
+    loop.afterFrame = [&player](int64_t frame) { player.afterFrame(frame); };
     const int64_t frames = eng::MainLoop::run(*application, loop);
     ENG_LOGI("host", "%lld frames, %d screenshots", (long long)frames, player.shotsWritten());
     eng::Platform::stop();

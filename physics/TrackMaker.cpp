@@ -92,7 +92,7 @@ void TrackMaker::WriteFrame(int32_t nX, int32_t nY, float fScale) {
 void TrackMaker::CalcTrack(float fStrength) {
     const LevelInformation* pL = m_pLevelInfo;
     assert(pL && "SetLevel must choose a level before a track is computed");
-    const float   fTheta = m_fThrowAngle;
+    const float fTheta = m_fThrowAngle;
     // Single-precision cosine and sine, taken as the double result rounded to float: that is the
     // correctly rounded value on every C library, where the float functions of two libraries
     // (here and on the phone) may differ in the last bit and so move a throw by a whole unit.

@@ -39,9 +39,11 @@ public:
     // Groups the sets of one save into one file write.
     class Batch {
     public:
-        explicit Batch(Settings& settings = Settings::shared()) : m_settings(settings) { m_settings.beginBatch(); }
+        explicit Batch(Settings& settings = Settings::shared()) : m_settings(settings) {
+            m_settings.beginBatch();
+        }
         ~Batch() { m_settings.endBatch(); }
-        Batch(const Batch&)            = delete;
+        Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
 
     private:
@@ -60,8 +62,8 @@ private:
     std::string                  m_sPath;
     bool                         m_bOpen = false;
     bool                         m_bLastWriteOk = true;
-    int                          m_nBatchDepth  = 0;
-    bool                         m_bBatchDirty  = false;
+    int                          m_nBatchDepth = 0;
+    bool                         m_bBatchDirty = false;
     std::map<std::string, Value> m_aValues;
 };
 

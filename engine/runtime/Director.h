@@ -78,7 +78,7 @@ private:
     void applyPendingScene();
     void deliverInput();
     void draw();
-    void purgeScenes(); // running scene exits; both scenes released
+    void purgeScenes();        // running scene exits; both scenes released
     void retireRunningScene(); // exit, clean-up and release of the running scene
 
     struct QueuedTouches {

@@ -25,7 +25,7 @@ protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0); // a real mixer without a sound card
         eng::PlatformOptions options;
-        options.headless  = true;
+        options.headless = true;
         options.assetRoot = root();
         std::string error;
         ASSERT_TRUE(eng::Platform::start(options, error)) << error;

@@ -28,9 +28,9 @@ TEST(AssetAtlases, AllFramesOfOneAnimalShareOneSquareSize) {
 
 // Peak of |sample| over [from, to) sample frames of a 16-bit stereo chunk, as a fraction of full scale.
 double peak(const Mix_Chunk* c, size_t from, size_t to) {
-    const auto* s      = reinterpret_cast<const int16_t*>(c->abuf);
+    const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
     size_t      frames = c->alen / 4;
-    int         p      = 0;
+    int         p = 0;
     for (size_t i = std::min(from, frames) * 2; i < std::min(to, frames) * 2; ++i)
         p = std::max(p, std::abs(static_cast<int>(s[i])));
     return p / 32768.0;
@@ -72,7 +72,8 @@ TEST(AssetFonts, BothFontsOpenAtTheirSizesAndCoverTheHudText) {
             TTF_Font* f = TTF_OpenFont(path(rel).c_str(), size);
             ASSERT_NE(f, nullptr) << rel << ": " << TTF_GetError();
             for (char ch : std::string("0123456789+.-"))
-                EXPECT_TRUE(TTF_GlyphIsProvided(f, static_cast<Uint16>(ch))) << rel << " lacks '" << ch << "'";
+                EXPECT_TRUE(TTF_GlyphIsProvided(f, static_cast<Uint16>(ch)))
+                    << rel << " lacks '" << ch << "'";
             TTF_CloseFont(f);
         }
     }

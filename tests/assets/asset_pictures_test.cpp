@@ -17,17 +17,27 @@ struct DesignRect {
 
 struct Room {
     int                     nLevel;
-    std::vector<DesignRect> aOpenings;  // must be transparent
-    std::vector<DesignRect> aSolid;     // must be opaque: post, jambs, wall beside the opening
-    float                   fViewX, fViewY;  // where the view behind is centred
+    std::vector<DesignRect> aOpenings;      // must be transparent
+    std::vector<DesignRect> aSolid;         // must be opaque: post, jambs, wall beside the opening
+    float                   fViewX, fViewY; // where the view behind is centred
 };
 
 const std::vector<Room>& rooms() {
     static const std::vector<Room> s_a = {
-        {1, {{142.5f, 380, 213, 583.33f}, {264, 380, 334.5f, 583.33f}},
-         {{213, 380, 264, 583.33f}, {94.5f, 380, 142.5f, 583.33f}, {334.5f, 380, 381, 583.33f}}, 240, 482.5f},
-        {2, {{201, 376.67f, 276, 560}}, {{115.5f, 376.67f, 201, 585}, {276, 376.67f, 381, 585}}, 269.25f, 450},
-        {3, {{225, 510, 258, 583.33f}}, {{117, 426.67f, 225, 608.33f}, {258, 426.67f, 378, 608.33f}}, 239.25f,
+        {1,
+         {{142.5f, 380, 213, 583.33f}, {264, 380, 334.5f, 583.33f}},
+         {{213, 380, 264, 583.33f}, {94.5f, 380, 142.5f, 583.33f}, {334.5f, 380, 381, 583.33f}},
+         240,
+         482.5f},
+        {2,
+         {{201, 376.67f, 276, 560}},
+         {{115.5f, 376.67f, 201, 585}, {276, 376.67f, 381, 585}},
+         269.25f,
+         450},
+        {3,
+         {{225, 510, 258, 583.33f}},
+         {{117, 426.67f, 225, 608.33f}, {258, 426.67f, 378, 608.33f}},
+         239.25f,
          553.33f},
     };
     return s_a;
@@ -109,10 +119,11 @@ TEST(AssetRooms, ScorePanelHasALightSlotUnderEachLabel) {
                 for (float dy : {-12.0f, 0.0f, 12.0f}) {
                     int            px = f.x + static_cast<int>(cx + dx - left);
                     int            py = f.y + static_cast<int>(800.0f - (726.7f + dy));
-                    const uint8_t* p  = tex.at(px, py);
+                    const uint8_t* p = tex.at(px, py);
                     float          luma = 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
                     EXPECT_EQ(p[3], 255) << "level " << level << " slot " << cx;
-                    EXPECT_GT(luma, 200.0f) << "level " << level << " slot " << cx << " is too dark for the label";
+                    EXPECT_GT(luma, 200.0f)
+                        << "level " << level << " slot " << cx << " is too dark for the label";
                 }
     }
 }
@@ -120,11 +131,13 @@ TEST(AssetRooms, ScorePanelHasALightSlotUnderEachLabel) {
 TEST(AssetPictures, FullScreenPicturesFillTheDesignSpace) {
     struct Case {
         const char* file;
-        int         w, h;  // pixels; the backdrops are drawn scaled 2.5 times
+        int         w, h; // pixels; the backdrops are drawn scaled 2.5 times
     };
     const Case cases[] = {
-        {"Resource/main/main_bg.png", 480, 800},          {"Resource/information/info_bg.png", 480, 800},
-        {"Resource/drawable/animal_bg.png", 480, 800},    {"Resource/drawable/transparent-background.png", 192, 320},
+        {"Resource/main/main_bg.png", 480, 800},
+        {"Resource/information/info_bg.png", 480, 800},
+        {"Resource/drawable/animal_bg.png", 480, 800},
+        {"Resource/drawable/transparent-background.png", 192, 320},
         {"Resource/drawable/Transparentdark_bg.png", 192, 320},
     };
     for (const Case& c : cases) {
@@ -132,7 +145,8 @@ TEST(AssetPictures, FullScreenPicturesFillTheDesignSpace) {
         EXPECT_EQ(im.w(), c.w) << c.file;
         EXPECT_EQ(im.h(), c.h) << c.file;
     }
-    for (const char* dialog : {"Resource/drawable/buydialogue.png", "Resource/drawable/notenoughdialogue.png"}) {
+    for (const char* dialog :
+         {"Resource/drawable/buydialogue.png", "Resource/drawable/notenoughdialogue.png"}) {
         Rgba im(path(dialog));
         EXPECT_EQ(im.w(), 480) << dialog;
         // drawn from y 250 up; it must reach above the YES/NO buttons (centre y 333.3) and stay on screen

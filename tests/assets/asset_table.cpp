@@ -6,8 +6,12 @@
 
 namespace asset_test {
 
-std::string root() { return TP_ASSET_ROOT; }
-std::string path(const std::string& rel) { return root() + "/" + rel; }
+std::string root() {
+    return TP_ASSET_ROOT;
+}
+std::string path(const std::string& rel) {
+    return root() + "/" + rel;
+}
 
 const std::vector<std::string>& imageFiles() {
     static const std::vector<std::string> s_aFiles = [] {
@@ -78,9 +82,9 @@ const std::vector<AtlasUse>& atlases() {
             a.push_back({plist, {bg, panel}});
         }
         AtlasUse select{"Resource/selectlevel.plist",
-                        {"select_bg.png", "select_title.png", "select_btn_back_nl.png", "select_btn_back_st.png",
-                         "select_btn_pre_nl.png", "select_btn_pre_st.png", "select_btn_next_nl.png",
-                         "select_btn_next_st.png"}};
+                        {"select_bg.png", "select_title.png", "select_btn_back_nl.png",
+                         "select_btn_back_st.png", "select_btn_pre_nl.png", "select_btn_pre_st.png",
+                         "select_btn_next_nl.png", "select_btn_next_st.png"}};
         for (int lv = 1; lv <= 3; ++lv) {
             char name[30] = {};
             std::snprintf(name, sizeof name, "select_btn_level%02d_nl.png", lv);
@@ -113,9 +117,9 @@ const std::vector<std::string>& musicFiles() {
 
 const std::vector<std::string>& effectFiles() {
     static const std::vector<std::string> s_a = {
-        "sound/btn_click.mp3",    "sound/cat_meow_intro.mp3", "sound/cat_throw.mp3",
-        "sound/cat_hit.mp3",      "sound/cat_meow_hit.mp3",   "sound/dog_bark_hit.mp3",
-        "sound/rat_chi_hit.mp3",  "sound/score_up.mp3",       "sound/highscore_up.mp3"};
+        "sound/btn_click.mp3",   "sound/cat_meow_intro.mp3", "sound/cat_throw.mp3",
+        "sound/cat_hit.mp3",     "sound/cat_meow_hit.mp3",   "sound/dog_bark_hit.mp3",
+        "sound/rat_chi_hit.mp3", "sound/score_up.mp3",       "sound/highscore_up.mp3"};
     return s_a;
 }
 
@@ -132,8 +136,8 @@ bool numbers(const char* text, int* out, int n) {
     for (const char* p = text; *p && k < n;) {
         if ((*p >= '0' && *p <= '9') || *p == '-') {
             char* end = nullptr;
-            out[k++]  = static_cast<int>(std::strtol(p, &end, 10));
-            p         = end;
+            out[k++] = static_cast<int>(std::strtol(p, &end, 10));
+            p = end;
         } else {
             ++p;
         }
@@ -144,8 +148,7 @@ bool numbers(const char* text, int* out, int n) {
 // The value node that follows <key>name</key> in a plist dict, or an empty node.
 pugi::xml_node valueOf(pugi::xml_node dict, const char* name) {
     for (pugi::xml_node key = dict.child("key"); key; key = key.next_sibling("key"))
-        if (std::string(key.text().get()) == name)
-            return key.next_sibling();
+        if (std::string(key.text().get()) == name) return key.next_sibling();
     return {};
 }
 
@@ -159,16 +162,17 @@ Atlas readAtlas(const std::string& plistPath) {
         atlas.error = plistPath + ": " + res.description();
         return atlas;
     }
-    pugi::xml_node top    = doc.child("plist").child("dict");
+    pugi::xml_node top = doc.child("plist").child("dict");
     pugi::xml_node frames = valueOf(top, "frames");
-    pugi::xml_node meta   = valueOf(top, "metadata");
+    pugi::xml_node meta = valueOf(top, "metadata");
     if (!frames || !meta) {
         atlas.error = plistPath + ": no frames or metadata dict";
         return atlas;
     }
     atlas.texture = valueOf(meta, "textureFileName").text().get();
-    int size[2]   = {};
-    if (!numbers(valueOf(meta, "size").text().get(), size, 2) || valueOf(meta, "format").text().as_int() != 2) {
+    int size[2] = {};
+    if (!numbers(valueOf(meta, "size").text().get(), size, 2) ||
+        valueOf(meta, "format").text().as_int() != 2) {
         atlas.error = plistPath + ": metadata lacks size or format 2";
         return atlas;
     }
@@ -181,7 +185,8 @@ Atlas readAtlas(const std::string& plistPath) {
             atlas.error = plistPath + ": frame " + key.text().get() + " has no rectangle";
             return atlas;
         }
-        atlas.frames[key.text().get()] = {r[0], r[1], r[2], r[3], std::string(valueOf(f, "rotated").name()) == "true"};
+        atlas.frames[key.text().get()] = {r[0], r[1], r[2], r[3],
+                                          std::string(valueOf(f, "rotated").name()) == "true"};
     }
     return atlas;
 }

@@ -9,20 +9,20 @@
 namespace asset_test {
 
 struct AtlasUse {
-    std::string              plist;   // e.g. "Resource/play01.plist"
-    std::vector<std::string> frames;  // every frame name the game asks that atlas for
+    std::string              plist;  // e.g. "Resource/play01.plist"
+    std::vector<std::string> frames; // every frame name the game asks that atlas for
 };
 
 struct AtlasFrame {
-    int  x, y, w, h;  // texture pixels
+    int  x, y, w, h; // texture pixels
     bool bRotated;
 };
 
 struct Atlas {
-    std::string                       texture;  // file name relative to the plist's folder
+    std::string                       texture; // file name relative to the plist's folder
     int                               w = 0, h = 0;
     std::map<std::string, AtlasFrame> frames;
-    std::string                       error;  // empty when the plist parsed
+    std::string                       error; // empty when the plist parsed
 };
 
 std::string                     root();

@@ -23,8 +23,8 @@ public:
         Mix_Init(MIX_INIT_MP3);
         ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
         // the sound tests read decoded chunks as 16-bit stereo frames
-        int      rate = 0, channels = 0;
-        Uint16   format = 0;
+        int    rate = 0, channels = 0;
+        Uint16 format = 0;
         ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
         ASSERT_EQ(format, AUDIO_S16SYS);
         ASSERT_EQ(channels, 2);
@@ -48,8 +48,8 @@ struct Rgba {
         }
     }
     ~Rgba() { SDL_FreeSurface(m_pSurface); }
-    Rgba(const Rgba&)            = delete;
-    Rgba& operator=(const Rgba&) = delete;
+    Rgba(const Rgba&) = delete;
+    Rgba&          operator=(const Rgba&) = delete;
     int            w() const { return m_pSurface ? m_pSurface->w : 0; }
     int            h() const { return m_pSurface ? m_pSurface->h : 0; }
     const uint8_t* at(int x, int y) const {

@@ -48,14 +48,14 @@ struct ScratchDir {
         std::error_code error;
         fs::remove_all(path, error);
     }
-    ScratchDir(const ScratchDir&)            = delete;
+    ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 };
 
 // Runs the tool without a shell; stdout and stderr go to files so that neither pipe can fill up.
 ToolRun RunTool(const std::vector<std::string>& aArgs) {
-    const ScratchDir  scratch("tool_run");
-    const fs::path&   dir = scratch.path;
+    const ScratchDir   scratch("tool_run");
+    const fs::path&    dir = scratch.path;
     const std::string  strOut = (dir / "out").string(), strErr = (dir / "err").string();
     std::vector<char*> aArgv;
     std::string        strTool = TP_TRACK_TOOL;
@@ -90,7 +90,6 @@ std::vector<std::string> Lines(const std::string& strText) {
         aLines.push_back(strLine);
     return aLines;
 }
-
 
 // Width and height from the IHDR chunk, or (0, 0) when the file is not a PNG.
 std::pair<uint32_t, uint32_t> PngSize(const fs::path& path) {
