@@ -7,5 +7,5 @@ extern "C" void eng_application_init(void* javaEnv) {
     (void)javaEnv;
     ENG_LOGD("main", "eng_application_init");
     if (eng::Application::shared()) return; // exactly one application per process
-    new GameApp();
+    static GameApp s_application;           // registered by its base class
 }

@@ -332,7 +332,7 @@ AES::Block AES::GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned
             unsigned char sum = 0;
             for (int k = 0; k < 4; ++k)
                 sum ^= GFMultplyByte(matrix[r * 4 + k], state[k * 4 + c]);
-            product[static_cast<size_t>(r * 4 + c)] = sum;
+            product[static_cast<size_t>(r) * 4 + static_cast<size_t>(c)] = sum;
         }
     return product;
 }

@@ -97,7 +97,7 @@ std::string Global::toAnimalString(const bool* owned) {
     return text;
 }
 
-void Global::loadAnimals(bool* owned, std::string text) {
+void Global::loadAnimals(bool* owned, std::string text) { // NOLINT(performance-unnecessary-value-param)
     std::vector<std::string> tokens;
     split(text, "|", tokens);
     for (const std::string& token : tokens)

@@ -154,7 +154,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
             }
         }
         if (!flag) {
-            error = arg.rfind("-", 0) == 0 ? "unknown option '" + std::string(name) + "' (see --help)"
+            error = arg.rfind('-', 0) == 0 ? "unknown option '" + std::string(name) + "' (see --help)"
                                            : "unexpected argument '" + std::string(arg) + "' (see --help)";
             return ParseResult::Error;
         }

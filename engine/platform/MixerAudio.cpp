@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -12,7 +13,7 @@ namespace {
 const char* const TAG = "Audio";
 
 int toMixVolume(float volume) {
-    return int(volume * float(MIX_MAX_VOLUME) + 0.5f);
+    return static_cast<int>(std::lround(volume * float(MIX_MAX_VOLUME)));
 }
 
 // SDL_mixer on the default device: one music stream, effects on the mixing channels.
@@ -73,7 +74,8 @@ public:
         gain = gain < 0.0f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
         Mix_Volume(channel, toMixVolume(m_fEffectsVolume * gain));
         pan = pan < -1.0f ? -1.0f : (pan > 1.0f ? 1.0f : pan);
-        Mix_SetPanning(channel, Uint8(127.0f * (1.0f - pan) + 0.5f), Uint8(127.0f * (1.0f + pan) + 0.5f));
+        Mix_SetPanning(channel, Uint8(std::lround(127.0f * (1.0f - pan))),
+                       Uint8(std::lround(127.0f * (1.0f + pan))));
     }
     void setEffectsVolume(float volume) override {
         m_fEffectsVolume = volume;
