@@ -204,16 +204,19 @@ void AES::InitialState(const unsigned char* block) {
             m_state[r * 4 + c] = block[c * 4 + r];
 }
 
-void AES::InitialCipherText() {
+// The state read out column by column, the inverse of InitialState.
+void AES::ReadOutState(unsigned char* block) const {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            m_cipherText[c * 4 + r] = m_state[r * 4 + c];
+            block[c * 4 + r] = m_state[r * 4 + c];
+}
+
+void AES::InitialCipherText() {
+    ReadOutState(m_cipherText);
 }
 
 void AES::InitialplainText() {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            m_plainText[c * 4 + r] = m_state[r * 4 + c];
+    ReadOutState(m_plainText);
 }
 
 void AES::KeyExpansion() {

@@ -44,6 +44,7 @@ private:
     void                 EncryptionProcess();
     void                 DecryptionProcess();
     void                 InitialState(const unsigned char* block);
+    void                 ReadOutState(unsigned char* block) const;
     void                 KeyExpansion();
     void                 AddRoundKey(int round);
     void                 Round(int round);

@@ -64,6 +64,8 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
             }
             break;
         case Step::Kind::Shot:
+            eng::Platform::renderer().keepNextFrame(); // written after the frame
+            break;
         case Step::Kind::Quit:
             break; // after the frame
         }

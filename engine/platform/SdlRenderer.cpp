@@ -373,13 +373,21 @@ void SdlRenderer::endFrame() {
         m_bFrameDone = true;
         return;
     }
-    // Keep a copy before presenting: after the swap the back buffer is undefined.
-    if (!m_pKept) {
-        m_pKept = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGB888);
-    }
-    if (m_pKept) {
-        m_bFrameDone = SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGB888, m_pKept->pixels,
-                                            m_pKept->pitch) == 0;
+    // Keep a copy before presenting, when asked: after the swap the back buffer is undefined.
+    m_bFrameDone = false;
+    if (m_bKeepNext) {
+        m_bKeepNext = false;
+        if (m_pKept && (m_pKept->w != m_nWidth || m_pKept->h != m_nHeight)) {
+            SDL_FreeSurface(m_pKept); // the window was resized
+            m_pKept = nullptr;
+        }
+        if (!m_pKept) {
+            m_pKept = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGB888);
+        }
+        if (m_pKept) {
+            m_bFrameDone = SDL_RenderReadPixels(m_pRenderer, nullptr, SDL_PIXELFORMAT_RGB888, m_pKept->pixels,
+                                                m_pKept->pitch) == 0;
+        }
     }
     SDL_RenderPresent(m_pRenderer);
 }

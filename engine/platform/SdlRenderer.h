@@ -48,6 +48,7 @@ public:
     void drawQuad(const Quad& quad) override;
     void endFrame() override;
 
+    void   keepNextFrame() override { m_bKeepNext = true; }
     bool   savePng(const std::string& path) override;
     Color4 readPixel(int x, int y) override;
 
@@ -74,7 +75,8 @@ private:
     float         m_fScaleX = 1.0f; // design unit -> output pixels, this frame
     float         m_fScaleY = 1.0f;
     float         m_fDesignH = 800.0f;  // design height, to turn y up into y down
-    bool          m_bFrameDone = false; // a frame was finished since the start
+    bool          m_bFrameDone = false; // a frame was finished since the start (window: and kept)
+    bool          m_bKeepNext = false;  // window: read the next frame back before presenting it
 
     std::unordered_set<SdlTexture*>                  m_aTextures; // every live texture of this renderer
     std::map<std::pair<std::string, int>, TTF_Font*> m_aFonts;    // (full path, points)

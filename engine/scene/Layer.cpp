@@ -5,13 +5,7 @@
 namespace eng {
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createZeroed<Layer>();
 }
 
 bool Layer::init() {

@@ -5,13 +5,7 @@
 namespace eng {
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return createZeroed<Scene>();
 }
 
 bool Scene::init() {
