@@ -1,50 +1,35 @@
 #include "app/GameApp.h"
 
 #include "core/Constants.h"
+#include "core/GameConstants.h"
 #include "core/Global.h"
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Settings.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/View.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "levels/DoubleDoor.h"
+#include "levels/SingleDoor.h"
+#include "levels/SingleWindow.h"
+#include "screens/MainMenu.h"
 
 namespace {
 
-// FIXME: the main menu replaces this title screen once it exists.
-// The back key ends the app here, as it will on the main menu.
-class TitleLayer : public eng::Layer {
-public:
-    static TitleLayer* create() { return eng::createZeroed<TitleLayer>(); }
-    bool               init() override {
-        if (!Layer::init()) return false;
-        setKeyEnabled(true);
-        return true;
+eng::Scene* RoomScene(int levelIndex) {
+    switch (levelIndex) {
+    case 1:
+        return SingleDoor::scene();
+    case 2:
+        return SingleWindow::scene();
+    default:
+        return DoubleDoor::scene();
     }
-    void onKeyReleased(int keyCode) override {
-        if (keyCode == eng::Key::BACK()) eng::Director::shared().end();
-    }
-};
-
-eng::Scene* CreateFirstScene() {
-    eng::Scene* scene = eng::Scene::create();
-    eng::Layer* layer = TitleLayer::create();
-    scene->addChild(layer);
-
-    eng::Sprite* background = eng::Sprite::create("Resource/main/main_bg.png"); // empty if missing
-    background->setPosition(240.0f, 400.0f);                                    // design units, the centre
-    layer->addChild(background, 0);
-
-    eng::Label* title = eng::Label::create("Tumblepaw", "fonts/BPreplayBold.ttf", 32.0f);
-    title->setPosition(240.0f, 40.0f); // below the art, which carries its own logo
-    layer->addChild(title, 1);
-    return scene;
 }
 
 } // namespace
+
+int GameApp::s_nStartLevel = 0;
 
 bool GameApp::applicationDidFinishLaunching() {
     eng::Director& director = eng::Director::shared();
@@ -55,7 +40,13 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 60.0f);
 
-    eng::Scene* scene = CreateFirstScene();
+    eng::Scene* scene = nullptr;
+    if (s_nStartLevel >= 1 && s_nStartLevel <= LEVEL_COUNT) {
+        Global::sharedInstance()->m_nLevel = s_nStartLevel - 1;
+        scene = RoomScene(s_nStartLevel - 1);
+    } else {
+        scene = MainMenu::scene();
+    }
     Global::sharedInstance();
     Global::playEffect(Constants::EFFECT_CAT_MEOW_INTRO());
     director.runWithScene(scene);
@@ -65,6 +56,9 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     eng::Director::shared().stopAnimation();
     eng::Audio::shared().pauseBackgroundMusic();
+    // Nothing new is saved here; a save that failed earlier gets another try before the phone
+    // may end the app.
+    eng::Settings::shared().flush();
 }
 
 void GameApp::applicationWillEnterForeground() {

@@ -10,7 +10,13 @@ public:
     GameApp() = default;
     ~GameApp() override = default;
 
+    // Hosts for designers and tests: start in room 1..3 instead of the main menu (0: the menu).
+    static void setStartLevel(int level) { s_nStartLevel = level; }
+
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    static int s_nStartLevel;
 };

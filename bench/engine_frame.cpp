@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/action/Action.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Platform.h"
@@ -33,49 +34,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-
-// [allocations] ------------------------------------------------------------------------------
-// Every global operator new of the program goes through here; counted only while measuring.
-
-namespace {
-std::atomic<bool>    s_bCounting{false};
-std::atomic<int64_t> s_nAllocations{0};
-
-void* allocate(size_t size) {
-    if (s_bCounting.load(std::memory_order_relaxed)) {
-        s_nAllocations.fetch_add(1, std::memory_order_relaxed);
-    }
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(size_t size) {
-    return allocate(size);
-}
-void* operator new[](size_t size) {
-    return allocate(size);
-}
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -212,51 +170,10 @@ void buildScene() {
 // [raw] --------------------------------------------------------------------------------------
 // The quads of one engine frame, turned into plain SDL calls once.
 
-struct RawQuad {
-    SDL_Texture*     texture;
-    SDL_Rect         source;
-    SDL_FRect        target;
-    double           angle;
-    SDL_RendererFlip flip;
-    Uint8            opacity;
-};
-
-class RecordingRenderer final : public eng::Renderer {
-public:
-    explicit RecordingRenderer(eng::Renderer& real) : m_real(real) {}
-    int           outputWidth() const override { return m_real.outputWidth(); }
-    int           outputHeight() const override { return m_real.outputHeight(); }
-    eng::Texture* loadTexture(const std::string& p) override { return m_real.loadTexture(p); }
-    eng::Texture* renderText(const std::string& t, const eng::TextStyle& s) override {
-        return m_real.renderText(t, s);
-    }
-    void        beginFrame(eng::Color4 c) override { m_real.beginFrame(c); }
-    void        endFrame() override { m_real.endFrame(); }
-    void        keepNextFrame() override { m_real.keepNextFrame(); }
-    bool        savePng(const std::string& p) override { return m_real.savePng(p); }
-    eng::Color4 readPixel(int x, int y) override { return m_real.readPixel(x, y); }
-    void        drawQuad(const eng::Quad& quad) override {
-        // The scene is plain: design space = output (480 x 800), rotation and mirroring only.
-        const eng::AffineTransform& t = quad.toDesign;
-        const eng::Point            centre = t.apply({quad.size.width / 2, quad.size.height / 2});
-        const float                 scale = std::hypot(t.a, t.b);
-        const float                 w = quad.size.width * scale, h = quad.size.height * scale;
-        RawQuad                     raw;
-        raw.texture = static_cast<eng::SdlTexture*>(quad.texture->backendHandle())->texture;
-        raw.source = {int(quad.source.origin.x), int(quad.source.origin.y), int(quad.source.size.width),
-                             int(quad.source.size.height)};
-        raw.target = {std::round(centre.x - w / 2), std::round(800.0f - centre.y - h / 2), w, h};
-        raw.angle = std::atan2(-t.b, t.a) * 180.0 / M_PI;
-        raw.flip = quad.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-        raw.opacity = quad.opacity;
-        quads.push_back(raw);
-        m_real.drawQuad(quad);
-    }
-    std::vector<RawQuad> quads;
-
-private:
-    eng::Renderer& m_real;
-};
+using bench::rawFrame;
+using bench::RawQuad;
+using bench::RecordingRenderer;
+using bench::threadSeconds;
 
 std::vector<RawQuad>& rawQuads() {
     static std::vector<RawQuad> s_quads;
@@ -280,31 +197,17 @@ size_t s_nQuads = 0;
 void BM_EngineFrame(benchmark::State& state) {
     buildScene();
     eng::Director& director = eng::Director::shared();
-    s_nAllocations = 0;
-    s_bCounting = true;
+    bench::allocations() = 0;
+    bench::counting() = true;
     for (auto _ : state) {
         director.runFrame(FRAME);
     }
-    s_bCounting = false;
-    const double perFrame = double(s_nAllocations.load()) / double(state.iterations());
+    bench::counting() = false;
+    const double perFrame = double(bench::allocations().load()) / double(state.iterations());
     state.counters["allocs/frame"] = perFrame;
     s_fAllocationsPerFrame = std::max(s_fAllocationsPerFrame, perFrame);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-void rawFrame(const std::vector<RawQuad>& quads, SDL_Renderer* renderer) {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    for (const RawQuad& q : quads) {
-        SDL_SetTextureAlphaMod(q.texture, q.opacity);
-        if (q.angle == 0.0 && q.flip == SDL_FLIP_NONE) {
-            SDL_RenderCopyF(renderer, q.texture, &q.source, &q.target);
-        } else {
-            SDL_RenderCopyExF(renderer, q.texture, &q.source, &q.target, q.angle, nullptr, q.flip);
-        }
-    }
-    SDL_RenderFlush(renderer);
-}
 
 void BM_RawSdlFrame(benchmark::State& state) {
     const std::vector<RawQuad>& quads = rawQuads();
@@ -333,12 +236,6 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 };
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
 
 // The machine may be busy with other work: frames of both kinds taken in turns, on this
 // thread's CPU time, give a ratio that drifts far less than two separate runs.

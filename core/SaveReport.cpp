@@ -5,6 +5,25 @@
 #include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
+#include "engine/platform/Settings.h"
+
+namespace {
+
+// What the store found at its path; "unreadable" means the values shown are the defaults, not the
+// file's, and the file was left alone (--print-save) or moved aside (the game).
+const char* StoreState() {
+    switch (eng::Settings::shared().fileState()) {
+    case eng::Settings::FileState::Missing:
+        return "missing";
+    case eng::Settings::FileState::Read:
+        return "ok";
+    case eng::Settings::FileState::Unreadable:
+        break;
+    }
+    return "unreadable";
+}
+
+} // namespace
 
 std::string saveReportJson() {
     const Global*      g = Global::sharedInstance();
@@ -18,6 +37,6 @@ std::string saveReportJson() {
         out << (first ? "" : ",") << '"' << Constants::ITEM_ANIMALS(i) << '"'; // plain ASCII names
         first = false;
     }
-    out << "]}";
+    out << "],\"store\":\"" << StoreState() << "\"}";
     return out.str();
 }

@@ -53,7 +53,7 @@ const Flag FLAGS[] = {
     {"--frames", true,
      [](Options& o, const char* v, std::string& e) {
          if (!parseWhole(v, 1, o.frames)) {
-             e = std::string("--frames: '") + v + "' is not a whole number of frames (1 or more)";
+             e = "--frames: give a whole number of frames (1 or more)";
              return false;
          }
          return true;
@@ -70,7 +70,7 @@ const Flag FLAGS[] = {
     {"--shots", true,
      [](Options& o, const char* v, std::string& e) {
          if (!*v || (exists(v) && !isFolder(v))) {
-             e = std::string("--shots: '") + v + "' is not a folder";
+             e = "--shots: give a folder (it may not exist yet, but it is not a file)";
              return false;
          }
          o.shotsDir = v;
@@ -79,7 +79,7 @@ const Flag FLAGS[] = {
     {"--settings", true,
      [](Options& o, const char* v, std::string& e) {
          if (!*v || isFolder(v)) {
-             e = std::string("--settings: '") + v + "' is not a file path";
+             e = "--settings: give a file path (not empty, not a folder)";
              return false;
          }
          o.settingsPath = v;
@@ -88,7 +88,7 @@ const Flag FLAGS[] = {
     {"--assets", true,
      [](Options& o, const char* v, std::string& e) {
          if (!isFolder(v)) {
-             e = std::string("--assets: '") + v + "' is not a folder";
+             e = "--assets: give an existing folder";
              return false;
          }
          o.assetsDir = v;
@@ -98,7 +98,7 @@ const Flag FLAGS[] = {
      [](Options& o, const char* v, std::string& e) {
          int64_t epoch = 0;
          if (!parseWhole(v, 0, epoch)) {
-             e = std::string("--clock: '") + v + "' is not a whole number of seconds since 1970";
+             e = "--clock: give a whole number of seconds since 1970";
              return false;
          }
          o.clockStart = epoch;
@@ -108,7 +108,7 @@ const Flag FLAGS[] = {
      [](Options& o, const char* v, std::string& e) {
          eng::LogLevel level = eng::LogLevel::Warn;
          if (!eng::parseLogLevel(v, level)) {
-             e = std::string("--log: '") + v + "' is not one of debug, info, warn, error, silent";
+             e = "--log: give one of debug, info, warn, error, silent";
              return false;
          }
          o.logLevel = level;
@@ -119,12 +119,64 @@ const Flag FLAGS[] = {
          o.printSave = true;
          return true;
      }},
+    {"--level", true,
+     [](Options& o, const char* v, std::string& e) {
+         int64_t level = 0;
+         if (!parseWhole(v, 1, level) || level > 3) {
+             e = "--level: give a room number from 1 to 3";
+             return false;
+         }
+         o.level = int(level);
+         return true;
+     }},
+    {"--events", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!*v || isFolder(v)) {
+             e = "--events: give a file to append the journal to";
+             return false;
+         }
+         o.eventsPath = v;
+         return true;
+     }},
     {"--device-key", true,
      [](Options& o, const char* v, std::string&) {
          o.deviceKey = std::string(v); // main checks it, so the message never has to show it
          return true;
      }},
 };
+
+// The flag whose name is `text` up to its first '=', if any.
+const Flag* flagNamed(std::string_view text) {
+    text = text.substr(0, text.find('='));
+    for (const Flag& candidate : FLAGS) {
+        if (text == candidate.name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+// A stray argument or unknown option is named by its place, never shown: it may be a device key
+// that lost its flag ("--device-key= KEY", "--device-keyKEY"). Only our own flag names are quoted.
+std::string argumentError(int i, const char* const* argv) {
+    const std::string_view arg = argv[i];
+    const std::string      place = "argument " + std::to_string(i);
+    if (arg.rfind('-', 0) != 0) {
+        const std::string_view previous = i > 1 ? argv[i - 1] : "";
+        if (const Flag* flag = flagNamed(previous); flag && previous.back() == '=') {
+            return place + " is unexpected: write the value of " + flag->name +
+                   " right after its '=' (see --help)";
+        }
+        return place + " is unexpected: only options are taken (see --help)";
+    }
+    for (const Flag& candidate : FLAGS) {
+        if (arg.rfind(candidate.name, 0) == 0) {
+            return place + " is not an option; did you mean " + candidate.name +
+                   (candidate.takesValue ? " with a space or '=' before its value?" : "?") + " (see --help)";
+        }
+    }
+    return place + " is not an option (see --help)";
+}
 
 } // namespace
 
@@ -154,8 +206,7 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
             }
         }
         if (!flag) {
-            error = arg.rfind('-', 0) == 0 ? "unknown option '" + std::string(name) + "' (see --help)"
-                                           : "unexpected argument '" + std::string(arg) + "' (see --help)";
+            error = argumentError(i, argv);
             return ParseResult::Error;
         }
         if (flag->takesValue && !value) {
@@ -164,6 +215,12 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
                 return ParseResult::Error;
             }
             value = argv[++i];
+            // A value that is another option means this flag's value is missing; taking it would
+            // swallow that option (and might show its value in a message).
+            if (std::string_view(value).rfind("--", 0) == 0) {
+                error = std::string(flag->name) + " needs a value before the next option (see --help)";
+                return ParseResult::Error;
+            }
         } else if (!flag->takesValue && value) {
             error = std::string(flag->name) + " takes no value";
             return ParseResult::Error;
@@ -189,6 +246,8 @@ const char* helpText() {
            "                      at F down X Y | at F move X Y | at F up X Y | at F tap X Y\n"
            "                      at F swipe X1 Y1 X2 Y2 FRAMES | at F key back\n"
            "                      at F shot NAME.png | at F dt SECONDS | at F quit\n"
+           "                      at F java scene TYPE AMOUNT INDEX | at F java alerts COUNT\n"
+           "                      at F java clickid 0|1   (what the Java part's screens send)\n"
            "                    F counts frames from 0; input of frame F arrives at its start;\n"
            "                    X Y are design units (480 x 800, origin bottom left); a tap is\n"
            "                    down at F and up at F+1; 'dt' (headless only) sets that frame's\n"
@@ -205,6 +264,10 @@ const char* helpText() {
            "  --device-key HEX  the device key for the saved progress when the Java part gives\n"
            "                    none: 32 hexadecimal digits (also $TUMBLEPAW_DEVICE_KEY; the\n"
            "                    flag wins); never printed\n"
+           "  --level N         start in room N (1 double door, 2 single door, 3 window)\n"
+           "                    instead of the main menu; back still leads to the level select\n"
+           "  --events FILE     append a journal of the game's calls to the Java part, one\n"
+           "                    JSON object a line with its frame number (never the key)\n"
            "  --help            this text\n"
            "  --version         the version\n"
            "\n"

@@ -21,6 +21,8 @@ struct Options {
     std::optional<eng::LogLevel> logLevel;           // --log LEVEL
     bool                         printSave = false;  // --print-save: print the loaded progress and exit
     std::optional<std::string>   deviceKey;          // --device-key HEX; checked by main, never echoed
+    int                          level = 0;          // --level N: start in room 1..3; 0: the first screen
+    std::string                  eventsPath;         // --events FILE: journal of the Java part's calls
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -187,6 +189,49 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         steps.push_back(step);
         return true;
     }
+    if (command == "java") {
+        // What the Java part's screens would send: java scene TYPE AMOUNT INDEX | java alerts COUNT
+        // | java clickid 0|1. Any int32 is taken: the game must cope with whatever arrives.
+        const std::string what = words.size() > 3 ? words[3] : "";
+        size_t            count = 0;
+        if (what == "scene") {
+            step.javaCall = Step::JavaCall::Scene;
+            count = 3;
+        } else if (what == "alerts") {
+            step.javaCall = Step::JavaCall::Alerts;
+            count = 1;
+        } else if (what == "clickid") {
+            step.javaCall = Step::JavaCall::ClickId;
+            count = 1;
+        } else {
+            error = "'java' takes scene TYPE AMOUNT INDEX, alerts COUNT or clickid 0|1";
+            return false;
+        }
+        if (words.size() != 4 + count) {
+            error = "'java " + what + "' takes " +
+                    (count == 3         ? "TYPE AMOUNT INDEX"
+                     : what == "alerts" ? "COUNT"
+                                        : "0 or 1");
+            return false;
+        }
+        for (size_t k = 0; k < count; ++k) {
+            errno = 0;
+            char*           end = nullptr;
+            const long long v = std::strtoll(words[4 + k].c_str(), &end, 10);
+            if (words[4 + k].empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) {
+                error = "'" + words[4 + k] + "' is not a whole number (32 bits)";
+                return false;
+            }
+            step.javaArgs[k] = int32_t(v);
+        }
+        if (step.javaCall == Step::JavaCall::ClickId && step.javaArgs[0] != 0 && step.javaArgs[0] != 1) {
+            error = "'java clickid' takes 0 or 1";
+            return false;
+        }
+        step.kind = Step::Kind::Java;
+        steps.push_back(step);
+        return true;
+    }
     if (command == "quit") {
         if (!line.count(3, "nothing more")) {
             return false;
@@ -198,7 +243,7 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         steps.push_back(step);
         return true;
     }
-    error = "unknown command '" + command + "' (down, move, up, tap, swipe, key, shot, dt or quit)";
+    error = "unknown command '" + command + "' (down, move, up, tap, swipe, key, shot, dt, java or quit)";
     return false;
 }
 

@@ -13,13 +13,17 @@
 namespace host {
 
 struct Step {
-    enum class Kind { Touch, BackKey, Shot, Delta, Quit };
+    enum class Kind { Touch, BackKey, Shot, Delta, Quit, Java };
+    // What the Java part's own screens send (Java): the three natives and their arguments.
+    enum class JavaCall { Scene, Alerts, ClickId };
     int64_t         frame = 0;
     Kind            kind = Kind::Touch;
     eng::TouchPhase phase = eng::TouchPhase::Began; // Touch
     eng::Point      design;                         // Touch: design units
     std::string     shotName;                       // Shot: a plain file name ending in .png
     double          seconds = 0.0;                  // Delta: that frame's time step
+    JavaCall        javaCall = JavaCall::Scene;     // Java
+    int32_t         javaArgs[3] = {0, 0, 0};        // Java: type amount index | count | flag
 };
 
 struct Script {

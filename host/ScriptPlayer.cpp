@@ -66,6 +66,11 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
         case Step::Kind::Shot:
             eng::Platform::renderer().keepNextFrame(); // written after the frame
             break;
+        case Step::Kind::Java:
+            if (m_java) {
+                m_java(step);
+            }
+            break;
         case Step::Kind::Quit:
             break; // after the frame
         }

@@ -3,6 +3,7 @@
 // frame (before timers and actions advance), screenshots and quit after the frame is drawn.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/Script.h"
@@ -11,8 +12,11 @@ namespace host {
 
 class ScriptPlayer {
 public:
-    ScriptPlayer(const Script& script, std::string shotsDir)
-        : m_script(script), m_sShotsDir(std::move(shotsDir)) {}
+    // Delivers a `java` line the way the host reaches the game's natives.
+    using JavaDelivery = std::function<void(const Step& step)>;
+
+    ScriptPlayer(const Script& script, std::string shotsDir, JavaDelivery java = {})
+        : m_script(script), m_sShotsDir(std::move(shotsDir)), m_java(std::move(java)) {}
 
     bool beforeFrame(int64_t frame); // false once the script has quit
     void afterFrame(int64_t frame);
@@ -26,6 +30,7 @@ private:
 
     const Script& m_script;
     std::string   m_sShotsDir;
+    JavaDelivery  m_java;
     size_t        m_nNext = 0;      // first step not yet delivered before its frame
     size_t        m_nNextAfter = 0; // first step not yet handled after its frame
     bool          m_bQuit = false;

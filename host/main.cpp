@@ -1,18 +1,24 @@
 // tumblepaw: the desktop host. Parses the command line and the script first (a bad flag or line
 // exits with status 2 before anything is written), starts the platform, hands over to the game.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "app/GameApp.h"
 #include "core/DeviceKey.h"
 #include "core/SaveReport.h"
 #include "engine/base/Log.h"
+#include "engine/platform/JavaBridge.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Application.h"
+#include "host/JavaPartStandIn.h"
+#include "host/NativeCalls.h"
 #include "host/Options.h"
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
@@ -86,12 +92,21 @@ int main(int argc, char** argv) {
     }
 
     if (options.printSave) {
-        // Reads the store only: loading writes nothing, and no platform is started.
-        eng::Settings::shared().open(options.settingsPath.empty() ? eng::Settings::defaultPath()
-                                                                  : options.settingsPath);
+        // Read-only: an unreadable file is reported and left where it is, and no platform starts.
+        eng::Settings::shared().openReadOnly(options.settingsPath.empty() ? eng::Settings::defaultPath()
+                                                                          : options.settingsPath);
         std::printf("%s\n", saveReportJson().c_str());
         return 0;
     }
+
+    // Without a JVM the host answers the Java part's static methods itself, at the bridge.
+    host::JavaPartStandIn standIn;
+    if (!options.eventsPath.empty() && !standIn.openJournal(options.eventsPath)) {
+        std::fprintf(stderr, "tumblepaw: --events: cannot open '%s': %s\n", options.eventsPath.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    eng::java::setStandIn(&standIn);
 
     eng::PlatformOptions platform;
     platform.headless = options.headless;
@@ -104,6 +119,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    GameApp::setStartLevel(options.level);
+
     eng_application_init(nullptr);
     eng::Application* application = eng::Application::shared();
     if (!application) {
@@ -112,7 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    host::ScriptPlayer player(script, options.shotsDir);
+    host::ScriptPlayer player(script, options.shotsDir, host::DeliverToNatives);
     eng::LoopOptions   loop;
     loop.maxFrames = options.frames;
     if (loop.maxFrames < 0 && options.headless && script.quitFrame < 0) {
@@ -121,8 +138,10 @@ int main(int argc, char** argv) {
     loop.beforeFrame = [&player](int64_t frame) { return player.beforeFrame(frame); };
     loop.afterFrame = [&player](int64_t frame) { player.afterFrame(frame); };
     const int64_t frames = eng::MainLoop::run(*application, loop);
+    eng::Settings::shared().flush(); // a save that failed gets a last try as the app ends
     ENG_LOGI("host", "%lld frames, %d screenshots", (long long)frames, player.shotsWritten());
     eng::Platform::stop();
+    eng::java::setStandIn(nullptr);
 
     if (player.failed()) {
         std::fprintf(stderr, "tumblepaw: %s\n", player.error().c_str());

@@ -1,11 +1,599 @@
 #include "play/GameLayer.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bridge/JavaCalls.h"
+#include "core/Constants.h"
+#include "core/GameConstants.h"
+#include "core/Global.h"
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "levels/RoomCheck.h"
+#include "physics/TrackMaker.h"
+#include "screens/AnimalListLayer.h"
+#include "screens/SelectLevel.h"
+#include "sprites/BadgeSprite.h"
+#include "sprites/CatAniSprite.h"
+#include "sprites/FanSprite.h"
+
+int GameLayer::m_ShowDialog = 0;
+
+namespace {
+
+const char* const     TAG = "GameLayer";
+const char* const     FONT_SCORE = "fonts/OpenSans-ExtraBold_0.ttf";
+const char* const     FONT_HUD = "fonts/BPreplayBold.ttf";
+constexpr eng::Color3 BROWN{82, 56, 10};
+constexpr eng::Color3 CREAM{238, 229, 209};
+constexpr eng::Color3 WIND_GREY{225, 211, 201};
+
+constexpr int STATE_NORMAL = 0;
+constexpr int STATE_FLYING = 1;
+constexpr int STATE_HIT = 2;
+constexpr int STATE_FINISHED = 3;
+
+constexpr float TAP_DISTANCE = 3.0f; // design units a touch may move and still be a tap
+
+eng::Label* MakeLabel(const char* text, const char* font, float size, eng::Color3 colour) {
+    eng::Label* label = eng::Label::create(text, font, size);
+    label->setColor(colour);
+    return label;
+}
+
+// The first touch of an event in design units.
+eng::Point FirstTouch(const eng::TouchList& touches) {
+    return eng::Director::shared().convertToDesign(touches.front().location);
+}
+
+// A singleton's node may still hang in the layer of a room that is being replaced.
+void Adopt(eng::Node* parent, eng::Node* child, int zOrder) {
+    if (child->parent()) child->removeFromParent();
+    parent->addChild(child, zOrder);
+}
+
+} // namespace
+
+// [hud] --------------------------------------------------------------------------------------
+
+void GameLayer::initScene() {
+    m_ShowDialog = 0;
+    m_nThrowCount = 0;
+    setTouchEnabled(true);
+
+    loadUI();
+
+    m_btnBack =
+        eng::Button::create("Resource/play/play_btn_back_nl.png", "Resource/play/play_btn_back_st.png",
+                            [this](eng::Object* sender) { btnClicked(sender); });
+    Global::setPosition(m_btnBack, BUTTON_BACK_PT());
+    m_btnStore = eng::Button::create("Resource/play/play_store_nl.png", "Resource/play/play_store_st.png",
+                                     [this](eng::Object* sender) { btnClicked(sender); });
+    Global::setPosition(m_btnStore, BUTTON_STORE_PT());
+    eng::Menu* menu = eng::Menu::create({m_btnBack, m_btnStore});
+    menu->setAnchorPoint({0.0f, 0.0f});
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu, 6);
+
+    m_pCat = CatAniSprite::sharedCat();
+    Adopt(this, m_pCat->sprite(), CAT_Z());
+
+    m_spWindArrow = eng::Sprite::create("Resource/play/play_wind_arrow.png");
+    Global::setPosition(m_spWindArrow, {160.0f, 142.0f});
+    addChild(m_spWindArrow, 4);
+
+    m_lblBest = MakeLabel("0", FONT_SCORE, 36.0f, BROWN);
+    m_lblBest->setAnchorPoint({0.5f, 0.5f});
+    Global::setPosition(m_lblBest, {194.0f, 436.0f});
+    addChild(m_lblBest, 2);
+    m_lblScore = MakeLabel("0", FONT_SCORE, 36.0f, BROWN);
+    m_lblScore->setAnchorPoint({0.5f, 0.5f});
+    Global::setPosition(m_lblScore, {120.6f, 436.0f});
+    addChild(m_lblScore, 2);
+    m_lblWind = MakeLabel("0", FONT_HUD, 26.0f, WIND_GREY);
+    Global::setPosition(m_lblWind, {158.7f, 119.0f});
+    addChild(m_lblWind, 4);
+    m_lblScoreUp = MakeLabel("+1", FONT_HUD, 36.0f, CREAM);
+    m_lblScoreUp->setOpacity(0);
+    addChild(m_lblScoreUp, 4);
+    m_lblPoints = MakeLabel("0", FONT_SCORE, 36.0f, BROWN);
+    m_lblPoints->setAnchorPoint({0.5f, 0.5f});
+    Global::setPosition(m_lblPoints, {268.0f, 436.0f});
+    addChild(m_lblPoints, 2);
+    m_lblAlertCount = MakeLabel("0", FONT_HUD, 16.0f, CREAM);
+    m_lblAlertCount->setAnchorPoint({0.5f, 0.5f});
+    Global::setPosition(m_lblAlertCount, {307.5f, 48.3f});
+    addChild(m_lblAlertCount, 10);
+
+    m_pBadge = BadgeSprite::sharedBadge();
+    Global::setPosition(m_pBadge->sprite(), {307.0f, 45.6f});
+    Adopt(this, m_pBadge->sprite(), 6);
+    m_pFan = FanSprite::sharedFan();
+    Adopt(this, m_pFan->sprite(), 4);
+
+    m_spSpendHint = eng::Sprite::create("Resource/play/spend.png");
+    Global::setPosition(m_spSpendHint, {72.0f, 28.6f});
+    addChild(m_spSpendHint, 6);
+    m_spTossHint = eng::Sprite::create("Resource/play/toss.png");
+    Global::setPosition(m_spTossHint, {280.0f, 73.6f});
+    addChild(m_spTossHint, 6);
+
+    setKeyEnabled(true);
+    refreshPoints(0.0f);
+}
+
+void GameLayer::onEnter() {
+    eng::Layer::onEnter();
+    m_pCat = CatAniSprite::sharedCat();
+    if (m_pCat->sprite()->parent() != this) Adopt(this, m_pCat->sprite(), CAT_Z());
+    m_pCat->sprite()->setOpacity(255);
+    Global::setPosition(m_spWindArrow, {160.0f, 142.0f});
+    m_pFan = FanSprite::sharedFan();
+    if (m_pFan->sprite()->parent() != this) Adopt(this, m_pFan->sprite(), 4);
+    m_lblScoreUp->setOpacity(0);
+    m_lblScore->setText("0");
+
+    m_pTrackMaker = TrackMaker::sharedInstance();
+    Global* global = Global::sharedInstance();
+    m_pTrackMaker->SetLevel(global->m_nLevel);
+    const LevelInformation* level = m_pTrackMaker->GetLevelInfo();
+    eng::Sprite*            cat = m_pCat->sprite();
+    Global::setPosition(cat, {float(level->m_nStartX), float(480 - level->m_nStartY)});
+    m_fBaseScale = cat->scale();
+    m_ptRest = cat->position();
+
+    m_fFlightInterval = m_fAnimInterval = 1.0f / 60.0f;
+    schedule(&GameLayer::onStep, m_fAnimInterval);
+    initGame(true);
+    Global::playBackgroundSound(Constants::SND_GAME_MUSIC(), true);
+    m_nPoints = global->m_nTotalPoints + m_nFlyingPoints;
+    m_lblPoints->setText(std::to_string(m_nPoints));
+    reEnter();
+}
+
+void GameLayer::onExit() {
+    eng::Layer::onExit();
+    releaseLevel();
+}
+
+void GameLayer::releaseLevel() {
+    unscheduleAllTimers();
+}
+
+void GameLayer::initGame(bool first) {
+    setFanDir(first);
+    setFanV();
+    m_pTrackMaker->SetWindSpeed(m_bWindRight ? 1 : -1, m_fWindSpeed);
+
+    eng::Sprite* cat = m_pCat->sprite();
+    cat->setScale(m_fBaseScale);
+    cat->setPosition(m_ptRest);
+    cat->setRotation(0.0f);
+    cat->setVisible(true);
+    reorderChild(cat, CAT_Z());
+    m_pCat->m_nNextState = STATE_NORMAL;
+    m_pCat->step();
+
+    m_bTouching = m_bThrown = m_bScored = false;
+    m_nFrame = 0;
+    m_nAnimTick = 0;
+
+    // It rises from just below the bottom edge.
+    cat->setPosition(m_ptRest.x, -cat->contentSize().height);
+    putUpCat();
+    m_pCat->runAnimation();
+}
+
+void GameLayer::putUpCat() {
+    m_pCat->sprite()->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(0.3f, m_ptRest), eng::CallBack::create([this] { afterPutup(); })}));
+}
+
+// [throw] ------------------------------------------------------------------------------------
+
+void GameLayer::onTouchesBegan(const eng::TouchList& touches) {
+    if (m_ShowDialog == 1 || touches.empty()) return;
+    const eng::Point p = FirstTouch(touches);
+    if (m_pCat->sprite()->boundingBox().containsPoint(p)) {
+        m_ptTouchBegin = p;
+        m_bTouching = true;
+    }
+    eng::Layer::onTouchesBegan(touches);
+}
+
+void GameLayer::onTouchesEnded(const eng::TouchList& touches) {
+    if (touches.empty()) return;
+    const eng::Point p = FirstTouch(touches);
+    if (m_ShowDialog == 1 || !m_bTouching || m_bThrown) return;
+    m_ptTouchEnd = p;
+    const bool tap = std::fabs(m_ptTouchEnd.x - m_ptTouchBegin.x) <= TAP_DISTANCE &&
+                     std::fabs(m_ptTouchEnd.y - m_ptTouchBegin.y) <= TAP_DISTANCE;
+    if (tap) {
+        m_bThrown = false;
+    } else {
+        if (!calcAlpha()) {
+            m_bTouching = false;
+            return;
+        }
+        setWindFactor();
+        if (!m_pTrackMaker->SetThrowAngle(m_fAlpha)) {
+            m_bTouching = false;
+            return;
+        }
+        m_bThrown = true;
+        m_pCat->stopAnimation(); // also ends a rise still under way
+        startCatMoving();
+    }
+    m_bTouching = false;
+    eng::Layer::onTouchesEnded(touches);
+}
+
+bool GameLayer::calcAlpha() {
+    const double dx = double(m_ptTouchEnd.x - m_ptTouchBegin.x);
+    const double dy = double(m_ptTouchEnd.y - m_ptTouchBegin.y);
+    if (dy <= 0.0) return false;
+    m_fAlpha = float(std::atan2(dy, dx));
+    return true;
+}
+
+void GameLayer::startCatMoving() {
+    Global::playEffect(Constants::EFFECT_CAT_THROW());
+    m_pCat->m_nNextState = STATE_FLYING;
+    schedule(&GameLayer::startMove, m_fFlightInterval);
+    m_pCat->step();
+    m_pCat->runFlyAnimation();
+}
+
+void GameLayer::getTrack() {
+    // The entry after the last frame is read on the flight's last tick: the arrays hold 81.
+    const int frame = m_nFrame >= 0 && m_nFrame < 81 ? m_nFrame : 80;
+    m_nTrackX = m_pTrackMaker->m_aTrackX[frame];
+    m_nTrackY = m_pTrackMaker->m_aTrackY[frame];
+    m_fTrackScale = m_pTrackMaker->m_aTrackScale[frame];
+}
+
+void GameLayer::calcBallInfo() {
+    eng::Sprite* cat = m_pCat->sprite();
+    Global::setPosition(cat, {float(m_nTrackX), float(480 - m_nTrackY)});
+    cat->setScale(m_fBaseScale * m_fTrackScale);
+}
+
+void GameLayer::stopCatMoving() {
+    m_pCat->stopAnimation();
+    m_pCat->m_nNextState = STATE_FINISHED;
+    m_pCat->step();
+    unschedule(&GameLayer::startMove);
+    m_pCat->sprite()->runAction(eng::Sequence::create(
+        {eng::FadeOut::create(0.5f), eng::CallBack::create([this] { afterFadeOut(); })}));
+}
+
+void GameLayer::onStep(float dt) {
+    (void)dt;
+    m_pFan->step();
+    if (++m_nAnimTick > 60) m_nAnimTick = 0;
+    if (m_nAnimTick % 5 == 0) m_pBadge->step();
+}
+
+// [wind] -------------------------------------------------------------------------------------
+
+void GameLayer::setFanDir(bool first) {
+    // Reseeded with the wall clock's second: two throws prepared in one second get one wind.
+    std::srand(static_cast<unsigned>(eng::wallTime()));
+    int side = std::rand() % 2;
+    if (first) side = 0;
+    eng::Sprite* fan = m_pFan->sprite();
+    if (side == 0) {
+        m_bWindRight = 0;
+        m_spWindArrow->setFlipX(true);
+        fan->setFlipX(false);
+        Global::setPosition(fan, {296.0f, 84.0f});
+    } else {
+        m_bWindRight = 1;
+        m_spWindArrow->setFlipX(false);
+        fan->setFlipX(true);
+        Global::setPosition(fan, {25.0f, 84.0f});
+    }
+}
+
+void GameLayer::setFanV() {
+    std::srand(static_cast<unsigned>(eng::wallTime()));
+    const int a = std::rand();
+    const int b = std::rand();
+    m_fWindSpeed = float(a % 6) + float(b % 100) / 100.0f;
+    if (m_fWindSpeed < 0.01f) m_fWindSpeed = 0.01f;
+    dispWindValue();
+}
+
+void GameLayer::dispWindValue() {
+    m_lblWind->setRotation(m_bWindRight == 0 ? ARROW_ROATATION() : -ARROW_ROATATION());
+    char text[10];
+    std::snprintf(text, sizeof text, "%.2f", double(m_fWindSpeed));
+    m_lblWind->setText(text);
+}
+
+float GameLayer::WIND_FACTOR(int animal) {
+    static constexpr float FACTORS[ANIMAL_COUNT] = {1.0f, 0.7f, 1.0f, 1.5f, 2.0f};
+    return animal >= 0 && animal < ANIMAL_COUNT ? FACTORS[animal] : 1.0f;
+}
+
+void GameLayer::setWindFactor() {
+    m_pTrackMaker->setWindFactor(WIND_FACTOR(Global::sharedInstance()->m_nAnimal));
+}
+
+// [results] ----------------------------------------------------------------------------------
+
+void GameLayer::hitAnimation(float slideY) {
+    Global::playEffect(Constants::EFFECT_CAT_HIT());
+    schedule(&GameLayer::effectCatMeow, 0.6f);
+    unschedule(&GameLayer::startMove);
+    calcBallInfo();
+    m_pCat->m_nNextState = STATE_HIT;
+    m_pCat->step();
+    eng::Sprite* cat = m_pCat->sprite();
+    cat->runAction(eng::Sequence::create({eng::Delay::create(0.5f),
+                                          eng::MoveTo::create(0.5f, {cat->position().x, slideY}),
+                                          eng::CallBack::create([this] { afterSlip(); })}));
+}
+
+const char* GameLayer::HIT_SOUND(int animal) {
+    switch (animal) {
+    case 3:
+        return Constants::EFFECT_DOG_BARK_HIT();
+    case 4:
+        return Constants::EFFECT_RAT_CHI_HIT();
+    default:
+        return Constants::EFFECT_CAT_MEOW_HIT();
+    }
+}
+
+void GameLayer::effectCatMeow(float dt) {
+    (void)dt;
+    Global::playEffect(HIT_SOUND(Global::sharedInstance()->m_nAnimal));
+    unschedule(&GameLayer::effectCatMeow);
+}
+
+void GameLayer::afterSlip() {
+    stopCatMoving();
+}
+
+void GameLayer::afterFadeOut() {
+    m_pCat->sprite()->setOpacity(255);
+    finalProcess(1.0f);
+}
+
+void GameLayer::finalProcess(float dt) {
+    (void)dt;
+    Global*     global = Global::sharedInstance();
+    const char* item = Constants::ITEM_ANIMALS(global->m_nAnimal);
+    char        name[32];
+    if (m_bScored) {
+        std::snprintf(name, sizeof name, "level_%d_point", global->m_nLevel + 1);
+        ++m_nScore;
+        event(name, Global::getThrowPoints(), item, true);
+    } else {
+        std::snprintf(name, sizeof name, "level_%d_miss", global->m_nLevel + 1);
+        event(name, 0, item, true);
+        m_nScore = 0;
+        runFailAnimation();
+    }
+    m_spSpendHint->setVisible(false);
+    m_spTossHint->setVisible(false);
+    showAd(m_nThrowCount);
+    ++m_nThrowCount;
+    updateScore();
+    initGame(false);
+}
+
+void GameLayer::updateScore() {
+    if (!m_bScored) {
+        afterScoreUp();
+        return;
+    }
+    const int points = Points::getThrowPoints();
+    m_nFlyingPoints += points;
+    m_nPoints += points;
+    Global::playEffect(m_nScore > m_nBestScore ? Constants::EFFECT_HIGHSCORE_UP()
+                                               : Constants::EFFECT_SCORE_UP());
+    runScoreUpAction();
+}
+
+void GameLayer::afterScoreUp() {
+    m_lblScoreUp->setOpacity(0);
+    m_lblScore->setText(std::to_string(m_nScore));
+    if (m_nScore > m_nBestScore) {
+        updateHighScore(m_nScore);
+        m_nBestScore = m_nScore;
+        m_lblBest->setText(std::to_string(m_nBestScore));
+    }
+    // The points that flew land on the shared balance, which may have changed meanwhile.
+    Global* global = Global::sharedInstance();
+    global->m_nTotalPoints += m_nFlyingPoints;
+    m_nFlyingPoints = 0;
+    m_nPoints = global->m_nTotalPoints;
+    m_lblPoints->setText(std::to_string(m_nPoints));
+    global->SaveGameInfo();
+}
+
 void GameLayer::scheduleRefreshPoints() {
+    if (m_bLeaving) return; // the badge is gone; the level select shows no points
     schedule(&GameLayer::refreshPoints, 0.1f);
 }
 
 void GameLayer::refreshPoints(float dt) {
     (void)dt;
+    Global* global = Global::sharedInstance();
+    m_nPoints = global->m_nTotalPoints + m_nFlyingPoints;
+    m_lblPoints->setText(std::to_string(m_nPoints));
+    const bool alert = global->m_nAlertCount != 0;
+    m_pBadge->sprite()->setVisible(alert);
+    m_lblAlertCount->setVisible(alert);
+    if (alert) m_lblAlertCount->setText(std::to_string(global->m_nAlertCount));
     unschedule(&GameLayer::refreshPoints);
-    // FIXME: the point label and the badge arrive with the play screen; nothing to redraw yet.
+}
+
+// [rooms] ------------------------------------------------------------------------------------
+
+eng::Scene* MakeRoomScene(GameLayer* room, const char* name) {
+    eng::Scene* scene = eng::Scene::create();
+    if (room)
+        scene->addChild(room, 0, PLAY_LAYER_TAG);
+    else
+        ENG_LOGE(name, "the room could not be built; its scene stays empty");
+    return scene;
+}
+
+void GameLayer::addRoomPictures(const char* atlas, const char* outsideFile, eng::Point outsideAt,
+                                const char* roomFrame, const char* panelFrame) {
+    eng::SpriteFrameCache::shared().addSpriteFramesWithFile(atlas);
+    eng::Sprite* outside = eng::Sprite::create(outsideFile);
+    Global::setPosition(outside, outsideAt);
+    addChild(outside, 0);
+    // Drawn over the view, which shows through the room's opening.
+    eng::Sprite* room = eng::Sprite::createWithFrameName(roomFrame);
+    room->setAnchorPoint({0.0f, 0.0f});
+    room->setPosition(0.0f, 0.0f);
+    addChild(room, 1);
+    eng::Sprite* panel = eng::Sprite::createWithFrameName(panelFrame);
+    panel->setAnchorPoint({0.5f, 1.0f});
+    Global::setPosition(panel, SCORE_PANEL_PT());
+    addChild(panel, 2);
+}
+
+void GameLayer::flyScoreUp(eng::Point start) {
+    m_lblScoreUp->setText("+" + std::to_string(Points::getThrowPoints()));
+    const eng::Point target = m_lblPoints->position();
+    m_lblScoreUp->setPosition(start);
+    m_lblScoreUp->setOpacity(255);
+    m_lblScoreUp->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(1.0f, target), eng::CallBack::create([this] { afterScoreUp(); })}));
+}
+
+TrackTick GameLayer::currentTick() const {
+    return {m_nFrame, m_nTrackX, m_nTrackY, m_fTrackScale, m_pCat->sprite()->contentSize().width};
+}
+
+void GameLayer::moveOrLand() {
+    if (m_nFrame < m_pTrackMaker->GetRealFrameNum()) calcBallInfo();
+    if (m_nFrame >= m_pTrackMaker->GetRealFrameNum()) stopCatMoving();
+}
+
+bool GameLayer::followVanishing(const TickDecision& decision) {
+    eng::Sprite* cat = m_pCat->sprite();
+    if (decision.kind == TickDecision::Kind::Hit) {
+        hitAnimation(decision.slideY); // m_bScored stays as it is: a pass that then leaves still scores
+        return false;
+    }
+    if (decision.kind == TickDecision::Kind::Pass) {
+        if (decision.outcome == ThrowOutcome::Graze) cat->setRotation(decision.tilt);
+        m_bScored = true;
+        cat->setVisible(false); // gone through the opening
+    }
+    return true;
+}
+
+// [buttons] ----------------------------------------------------------------------------------
+
+bool GameLayer::isAnimalAtRest() const {
+    const eng::Point at = m_pCat->sprite()->position();
+    return m_pCat->m_nState == STATE_NORMAL && std::fabs(double(at.x) - double(m_ptRest.x)) < 0.001 &&
+           std::fabs(double(at.y) - double(m_ptRest.y)) < 0.001;
+}
+
+void GameLayer::btnClicked(eng::Object* sender) {
+    if (m_ShowDialog == 1) return;
+    Global::playEffect(Constants::EFFECT_BTN_CLICK());
+    if (sender == m_btnBack) {
+        back();
+    } else if (sender == m_btnStore && isAnimalAtRest()) {
+        m_ShowDialog = 1;
+        m_pCat->stopAnimation();
+        m_pAnimalList = AnimalListLayer::create();
+        Global::setPosition(m_pAnimalList, {0.0f, 0.0f});
+        addChild(m_pAnimalList, 7);
+        m_pAnimalList->sceneLayout();
+        m_pAnimalList->setVisible(true);
+        m_pAnimalList->m_pListener = this;
+        Global::refreshScene();
+        refreshPoints(0.0f);
+    }
+}
+
+void GameLayer::onKeyReleased(int keyCode) {
+    ENG_LOGD(TAG, "GameLayer::onKeyReleased()");
+    if (keyCode == eng::Key::BACK() && m_ShowDialog != 1) back();
+}
+
+void GameLayer::back() {
+    if (m_bLeaving) return;
+    m_bLeaving = true;
+    // A score-up still flying was booked by finalProcess: its points and best score are kept.
+    if (m_nFlyingPoints > 0) afterScoreUp();
+    // Nothing of this room may run once the singletons are gone: the replacement happens between
+    // frames, and a flight tick or a fade ending later in this frame would use them.
+    cleanup();
+    setTouchEnabled(false);
+    setKeyEnabled(false);
+    CatAniSprite::removeCat();
+    FanSprite::removeFan();
+    BadgeSprite::removeBadge();
+    m_pCat = nullptr;
+    m_pFan = nullptr;
+    m_pBadge = nullptr;
+    eng::Director::shared().replaceScene(SelectLevel::scene());
+}
+
+void GameLayer::AnimalListClosed() {
+    if (m_pAnimalList) {
+        m_pAnimalList->setVisible(false);
+        removeChild(m_pAnimalList, true);
+        m_pAnimalList = nullptr;
+    }
+    m_ShowDialog = 0;
+    m_pCat->runAnimation();
+}
+
+void GameLayer::AnimalListRedeem(int animal) {
+    ENG_LOGD(TAG, "%d", animal);
+    if (animal < 0 || animal >= ANIMAL_COUNT) {
+        ENG_LOGW(TAG, "AnimalListRedeem: animal %d out of range; ignored", animal);
+        return;
+    }
+    Global* global = Global::sharedInstance();
+    if (Global::isOwned(animal)) {
+        global->m_nAnimal = animal;
+        Global::refreshScene();
+        refreshPoints(0.0f);
+        AnimalListClosed();
+    } else if (m_pAnimalList) {
+        m_pAnimalList->ShowPurchaseAlert(global->GetPoint() >= ANIMAL_PRICE[animal] ? 1 : 0);
+    }
+}
+
+void GameLayer::AlertReturn(int kind, int answer, int animal) {
+    if (kind != 1 || answer != 1) return;
+    if (animal < 0 || animal >= ANIMAL_COUNT) {
+        ENG_LOGW(TAG, "AlertReturn: animal %d out of range; ignored", animal);
+        return;
+    }
+    Global*   global = Global::sharedInstance();
+    const int price = ANIMAL_PRICE[animal];
+    m_nPoints -= price;
+    global->m_nTotalPoints -= price; // the price leaves the shared balance; points in flight stay apart
+    global->m_nAnimal = animal;
+    global->m_bOwned[animal] = true;
+    afterScoreUp();
+    Global::refreshScene();
+    refreshPoints(0.0f);
+    AnimalListClosed();
 }

@@ -1,14 +1,173 @@
 #pragma once
+// The play screen shared by the three rooms (DoubleDoor, SingleDoor, SingleWindow): the HUD, the
+// state of one visit (score, best, points, throw counters, wind, touch and flight flags) and the
+// throw cycle: the animal rises and idles, an upward swipe from it becomes the throw angle, the
+// room's flight loop plays the precomputed track and decides the throw, then landing, results,
+// points and the best score are booked and a new wind is drawn.
+//
+// Coordinates: layout units (320 x 480, y up) go through Global::setPosition; members typed
+// eng::Point hold design units (480 x 800, y up) read back from nodes; track values are track
+// units (layout, y down from the top).
+//
+// Index of GameLayer.cpp
+//   [hud]      initScene, enter and leave, initGame
+//   [throw]    touches, calcAlpha, the flight's building blocks, onStep
+//   [wind]     fan side and speed
+//   [results]  landing, finalProcess, score-up, points refresh
+//   [buttons]  back, store, back key, the animal list's callbacks
 
+#include <cstdint>
+
+#include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "play/AnimalLayerInterface.h"
 
-// The play screen of a room, held by its scene under PLAY_LAYER_TAG.
-// FIXME: only the points refresh for now; the HUD, the throw and the room operations arrive with
-// the play screen.
-class GameLayer : public eng::Layer {
+namespace eng {
+class Button;
+class Label;
+class Object;
+class Scene;
+class Sprite;
+} // namespace eng
+class AnimalListLayer;
+class BadgeSprite;
+class CatAniSprite;
+class FanSprite;
+class TrackMaker;
+struct TickDecision;
+struct TrackTick;
+
+class GameLayer : public eng::Layer, public AnimalLayerInterface {
 public:
-    // Redraws the point balance and the alert badge from the shared state 0.1 s from now (once).
-    void scheduleRefreshPoints();
-    // One-shot: cancels itself on its first call. dt in seconds.
-    void refreshPoints(float dt);
+    // The five operations each room implements (see the rooms for their numbers).
+    virtual void loadUI() = 0;                   // room images, inside initScene before the HUD
+    virtual void startMove(float dt) = 0;        // one flight tick with the room's checks
+    virtual void reEnter() = 0;                  // best score, score reset, hit rectangles (enter step, last)
+    virtual void updateHighScore(int score) = 0; // store and report a new best
+    virtual void runScoreUpAction() = 0;         // the flying "+N" label; ends with afterScoreUp()
+
+    void AnimalListClosed() override;
+    void AnimalListRedeem(int animal) override;
+    void AlertReturn(int kind, int answer, int animal) override;
+
+    // [hud]
+    void initScene(); // once, from the room's init()
+    void onEnter() override;
+    void onExit() override;
+    void initGame(bool first); // before every throw; first is true only for the enter step's call
+    void putUpCat();
+    void afterPutup() {}
+    void releaseLevel(); // cancels every timer of the layer itself
+
+    // [throw]
+    void onTouchesBegan(const eng::TouchList& touches) override;
+    void onTouchesEnded(const eng::TouchList& touches) override;
+    bool calcAlpha();
+    void startCatMoving();
+    void getTrack();
+    void calcBallInfo();
+    void stopCatMoving();
+    void onStep(float dt);
+
+    // [wind]
+    void         setFanDir(bool first);
+    void         setFanV();
+    void         dispWindValue();
+    void         setWindFactor();
+    static float WIND_FACTOR(int animal); // 1.0 outside 0..4
+
+    // [results]
+    void               hitAnimation(float slideY); // slideY: design units, applied directly
+    void               effectCatMeow(float dt);
+    void               afterSlip();
+    void               runFailAnimation() {}
+    void               afterFadeOut();
+    void               finalProcess(float dt);
+    void               updateScore();
+    void               afterScoreUp();
+    void               scheduleRefreshPoints(); // refreshPoints once, 0.1 s from now
+    void               refreshPoints(float dt);
+    static const char* HIT_SOUND(int animal);
+
+    // [buttons]
+    void btnClicked(eng::Object* sender);
+    void onKeyReleased(int keyCode) override;
+    void back();
+    bool isAnimalAtRest() const;
+
+    // Layout constants (layout units; the rotation in degrees).
+    static eng::Point BUTTON_BACK_PT() { return {44.4f, 439.8f}; }
+    static eng::Point BUTTON_STORE_PT() { return {52.0f, 48.6f}; }
+    static eng::Point SCORE_PANEL_PT() { return {160.0f, 480.0f}; }
+    static float      ARROW_ROATATION() { return 31.2f; }
+    // Z-order of the animal in front of the room, and of the HUD parts.
+    static constexpr int CAT_Z() { return 3; }
+
+    AnimalListLayer* m_pAnimalList;     // the animal list while it is open; null otherwise
+    eng::Button*     m_btnBack;         // back to the level select
+    eng::Button*     m_btnStore;        // opens the animal list
+    CatAniSprite*    m_pCat;            // the animal singleton
+    eng::Sprite*     m_spWindArrow;     // mirrored per throw
+    FanSprite*       m_pFan;            // the fan singleton
+    BadgeSprite*     m_pBadge;          // the alert badge singleton
+    eng::Sprite*     m_spSpendHint;     // near the store button, until the first finished throw
+    eng::Sprite*     m_spTossHint;      // near the animal, until the first finished throw
+    TrackMaker*      m_pTrackMaker;     // the trajectory singleton
+    eng::Point       m_ptTouchBegin;    // where the swipe began on the animal (design units)
+    eng::Point       m_ptTouchEnd;      // where it ended (design units)
+    eng::Point       m_ptRest;          // the animal's resting position (design units)
+    float            m_fBaseScale;      // the animal sprite's scale at rest
+    int32_t          m_bWindRight;      // 1: fan on the left, wind toward +x; 0: fan right, toward -x
+    int              m_nTrackX;         // current track frame x (track units)
+    int              m_nTrackY;         // current track frame y (track units, down from the top)
+    float            m_fAlpha;          // throw angle, radians
+    float            m_fTrackScale;     // current track frame's scale factor
+    float            m_fWindSpeed;      // the coming throw's wind speed, 0.01 to 5.99
+    int              m_nFrame;          // flight frame counter
+    bool             m_bTouching;       // a touch began on the animal and is not consumed
+    bool             m_bThrown;         // a throw is under way
+    bool             m_bScored;         // the current throw scored
+    int              m_nBestScore;      // best score of this room
+    int              m_nScore;          // scoring throws in a row
+    int              m_nPoints;         // balance as shown: the shared balance + points in flight
+    float            m_fFlightInterval; // seconds, 1/60
+    float            m_fAnimInterval;   // seconds, 1/60
+    int              m_nAnimTick;       // 0..60, fan and badge ticks
+    eng::Label*      m_lblBest;
+    eng::Label*      m_lblScore;
+    eng::Label*      m_lblWind;
+    eng::Label*      m_lblScoreUp; // the "+N" of a scoring throw
+    eng::Label*      m_lblPoints;
+    eng::Label*      m_lblAlertCount;
+    int              m_nThrowCount; // finished throws since initScene
+
+    // Points of scoring throws whose score-up label still flies. They are kept apart from the
+    // shared balance until afterScoreUp adds them, so a refresh or a grant of the Java part in
+    // that second loses neither.
+    int  m_nFlyingPoints;
+    bool m_bLeaving; // back() has asked for the level select: a second press does nothing
+
+    // 1 while the animal list covers the play screen: touches, buttons and the back key do nothing.
+    static int m_ShowDialog;
+
+protected:
+    GameLayer() = default; // rooms are made by their create(), which zero-fills the object
+
+    // What the rooms share. Their pictures: the view behind the opening (an image file at a layout
+    // position, z 0), the room (an atlas frame with anchor (0, 0) at design (0, 0), z 1) and the
+    // score panel (an atlas frame hung from SCORE_PANEL_PT, z 2).
+    void addRoomPictures(const char* atlas, const char* outsideFile, eng::Point outsideAt,
+                         const char* roomFrame, const char* panelFrame);
+    // "+N" appears at `start` (design units) and flies to the point label in 1 s; then afterScoreUp.
+    void flyScoreUp(eng::Point start);
+    // The end of a flight tick: the animal moves to the frame, or on the last tick the flight ends.
+    void moveOrLand();
+    // A tick's decision in a room whose scoring animal vanishes through the opening. False when
+    // the flight ended (the animal struck, missed or left the screen: a pass stays scored).
+    bool followVanishing(const TickDecision& decision);
+    // This tick's frame and the animal's width, as the rooms' checks take them.
+    TrackTick currentTick() const;
 };
+
+// A room scene: the room layer under PLAY_LAYER_TAG, or an empty scene (logged) if it cannot be built.
+eng::Scene* MakeRoomScene(GameLayer* room, const char* name);

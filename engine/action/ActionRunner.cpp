@@ -51,6 +51,17 @@ void ActionRunner::removeAllFromTarget(Node* target) {
     }
 }
 
+void ActionRunner::removeByTag(Node* target, int tag) {
+    for (size_t i = 0; i < m_aEntries.size(); ++i) {
+        if (m_aEntries[i].action && m_aEntries[i].target == target && m_aEntries[i].action->tag() == tag) {
+            detach(i);
+        }
+    }
+    if (m_nBusy == 0) {
+        compact();
+    }
+}
+
 void ActionRunner::removeAll() {
     for (size_t i = 0; i < m_aEntries.size(); ++i) {
         if (m_aEntries[i].action) {

@@ -17,7 +17,8 @@ public:
     void add(Action* action, Node* target);
     void remove(Action* action);
     void removeAllFromTarget(Node* target);
-    void removeAll(); // director reset
+    void removeByTag(Node* target, int tag); // every action of the target carrying the tag
+    void removeAll();                        // director reset
     int  countForTarget(const Node* target) const;
     int  count() const;
 

@@ -7,6 +7,10 @@
 
 namespace eng {
 
+namespace {
+constexpr float SLOT_TOLERANCE = 1e-3f; // of one picture's time
+} // namespace
+
 FrameAnimation* FrameAnimation::create(Animation* animation) {
     if (!animation) {
         return nullptr;
@@ -44,9 +48,12 @@ void FrameAnimation::update(float progress) {
     if (count == 0) {
         return;
     }
-    // floor(progress * frames) over all loops, the last frame once complete.
-    const int total = count * std::max(1, m_pAnimation->loops());
-    int       slot = progress >= 1.0f ? total - 1 : int(std::floor(progress * float(total)));
+    // floor(progress * frames) over all loops, the last frame once complete. Frame deltas do not
+    // add up exactly (6 x 1/60 s falls a hair short of 0.1 s), so a slot boundary counts as
+    // reached within the same small fraction the scheduler and the timed actions allow.
+    const int   total = count * std::max(1, m_pAnimation->loops());
+    const float slots = progress * float(total);
+    int         slot = progress >= 1.0f ? total - 1 : int(std::floor(slots + SLOT_TOLERANCE));
     slot = std::clamp(slot, 0, total - 1);
     show(slot % count);
 }

@@ -5,15 +5,6 @@
 
 namespace eng {
 
-bool Rect::containsPoint(Point p) const {
-    return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
-}
-
-bool Rect::intersectsRect(const Rect& other) const {
-    return !(maxX() < other.minX() || other.maxX() < minX() || maxY() < other.minY() ||
-             other.maxY() < minY());
-}
-
 Rect Rect::unionWith(const Rect& other) const {
     const float x0 = std::min(minX(), other.minX());
     const float y0 = std::min(minY(), other.minY());

@@ -42,10 +42,16 @@ struct Rect {
     float midX() const { return origin.x + size.width / 2.0f; }
     float midY() const { return origin.y + size.height / 2.0f; }
 
-    // Closed rectangles: edges count as inside.
-    bool containsPoint(Point p) const;
+    // Closed rectangles: edges count as inside. Inline, so code that only needs the value
+    // types (the rooms' decision functions, the track tool) does not link the engine.
+    bool containsPoint(Point p) const {
+        return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     // Overlapping or touching rectangles intersect.
-    bool intersectsRect(const Rect& other) const;
+    bool intersectsRect(const Rect& other) const {
+        return !(maxX() < other.minX() || other.maxX() < minX() || maxY() < other.minY() ||
+                 other.maxY() < minY());
+    }
     Rect unionWith(const Rect& other) const;
 
     constexpr bool operator==(const Rect&) const = default;

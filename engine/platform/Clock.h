@@ -35,6 +35,7 @@ public:
     double frameDelta(double animationInterval) override;
     double elapsed() const override { return m_fElapsed; }
     void   setNextDelta(double seconds) { m_fNextDelta = seconds; } // one frame only
+    void   restart() { m_fElapsed = 0.0, m_fNextDelta = -1.0; }     // a fresh run in the same process
 
 private:
     double m_fElapsed = 0.0;

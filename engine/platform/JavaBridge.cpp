@@ -80,7 +80,8 @@ uint32_t decodeOne(const unsigned char* text, size_t size, size_t& i, bool modif
 
 // [vm] ---------------------------------------------------------------------------------------
 
-JavaVM* s_pVM = nullptr;
+JavaVM*      s_pVM = nullptr;
+JavaStandIn* s_pStandIn = nullptr;
 
 JNIEnv* env() {
     return static_cast<JNIEnv*>(java::currentEnv());
@@ -212,6 +213,14 @@ bool hasVM() {
     return s_pVM != nullptr;
 }
 
+void setStandIn(JavaStandIn* standIn) {
+    s_pStandIn = standIn;
+}
+
+JavaStandIn* standIn() {
+    return s_pStandIn;
+}
+
 void* currentEnv() {
     if (!s_pVM) {
         return nullptr;
@@ -235,8 +244,17 @@ void* currentEnv() {
 
 std::optional<JavaStaticMethod> JavaStaticMethod::find(const char* className, const char* name,
                                                        const char* signature) {
+    if (!className || !name || !signature) {
+        return std::nullopt;
+    }
+    if (!s_pVM) {
+        if (s_pStandIn && s_pStandIn->answers(className, name, signature)) {
+            return JavaStaticMethod(s_pStandIn, className, name);
+        }
+        return std::nullopt;
+    }
     JNIEnv* jni = env();
-    if (!jni || !className || !name || !signature) {
+    if (!jni) {
         return std::nullopt;
     }
     std::string label = std::string(className) + "." + name;
@@ -265,7 +283,7 @@ std::optional<JavaStaticMethod> JavaStaticMethod::find(const char* className, co
 
 JavaStaticMethod::JavaStaticMethod(JavaStaticMethod&& other) noexcept
     : m_pEnv(other.m_pEnv), m_pClass(other.m_pClass), m_pMethod(other.m_pMethod),
-      m_sName(std::move(other.m_sName)) {
+      m_sName(std::move(other.m_sName)), m_pStandIn(other.m_pStandIn), m_sClass(std::move(other.m_sClass)) {
     other.m_pClass = nullptr;
     other.m_pMethod = nullptr;
 }
@@ -279,6 +297,10 @@ JavaStaticMethod::~JavaStaticMethod() {
 }
 
 void JavaStaticMethod::callVoid(const std::vector<JavaArg>& args) {
+    if (m_pStandIn) {
+        m_pStandIn->callVoid(m_sClass, m_sName, args);
+        return;
+    }
     JNIEnv* jni = env();
     if (!jni || !m_pMethod) {
         return;
@@ -295,6 +317,9 @@ void JavaStaticMethod::callVoid(const std::vector<JavaArg>& args) {
 }
 
 std::optional<std::string> JavaStaticMethod::callString(const std::vector<JavaArg>& args) {
+    if (m_pStandIn) {
+        return m_pStandIn->callString(m_sClass, m_sName, args);
+    }
     JNIEnv* jni = env();
     if (!jni || !m_pMethod) {
         return std::nullopt;

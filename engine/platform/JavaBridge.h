@@ -24,6 +24,20 @@ struct JavaArg {
     static JavaArg text(const char* v) { return {Kind::String, 0, false, v ? v : ""}; } // null -> ""
 };
 
+// Answers static methods when no VM hosts the game: a host's stand-in for the app's Java part.
+// A method it answers is found and called exactly like a Java one, so the game's calls take the
+// same path with or without a JVM. Ignored while a VM is there.
+class JavaStandIn {
+public:
+    virtual ~JavaStandIn() = default;
+    virtual bool                       answers(const std::string& className, const std::string& name,
+                                               const std::string& signature) const = 0;
+    virtual void                       callVoid(const std::string& className, const std::string& name,
+                                                const std::vector<JavaArg>& args) = 0;
+    virtual std::optional<std::string> callString(const std::string& className, const std::string& name,
+                                                  const std::vector<JavaArg>& args) = 0;
+};
+
 class JavaStaticMethod {
 public:
     // Empty when there is no VM, or the class or method is not found.
@@ -43,10 +57,15 @@ public:
 private:
     JavaStaticMethod(void* env, void* cls, void* method, std::string name)
         : m_pEnv(env), m_pClass(cls), m_pMethod(method), m_sName(std::move(name)) {}
-    void*       m_pEnv;    // JNIEnv* of the main thread
-    void*       m_pClass;  // global reference to the jclass
-    void*       m_pMethod; // jmethodID
-    std::string m_sName;   // "class.name" for log lines
+    JavaStaticMethod(JavaStandIn* standIn, std::string className, std::string name)
+        : m_pEnv(nullptr), m_pClass(nullptr), m_pMethod(nullptr), m_sName(std::move(name)),
+          m_pStandIn(standIn), m_sClass(std::move(className)) {}
+    void*        m_pEnv;               // JNIEnv* of the main thread
+    void*        m_pClass;             // global reference to the jclass
+    void*        m_pMethod;            // jmethodID
+    std::string  m_sName;              // "class.name" for log lines; the method name for a stand-in
+    JavaStandIn* m_pStandIn = nullptr; // not owned; set when the stand-in answers instead of Java
+    std::string  m_sClass;             // class name, for the stand-in
 };
 
 // Text conversion between standard UTF-8 (ours) and JNI's modified UTF-8. Invalid bytes become
@@ -59,6 +78,9 @@ void  setVM(void* javaVM); // JavaVM*; null forgets it
 void* vm();
 bool  hasVM();
 void* currentEnv(); // JNIEnv* of this thread (attaching it if needed), or null
+// The stand-in asked when there is no VM; null for none. Not owned: it must outlive its use.
+void         setStandIn(JavaStandIn* standIn);
+JavaStandIn* standIn();
 } // namespace java
 
 } // namespace eng

@@ -172,6 +172,7 @@ private:
 
 int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     Director& director = Director::shared();
+    director.becomeMainThread(); // the thread the host called in on: the JVM's, under a JVM
     if (!application.applicationDidFinishLaunching()) {
         ENG_LOGE("MainLoop", "the application did not finish launching");
         director.reset();

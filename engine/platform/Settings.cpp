@@ -1,5 +1,6 @@
 #include "engine/platform/Settings.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,15 +14,20 @@
 #include "engine/base/Log.h"
 
 // Index
-//   [paths]   default location, folders, moving a bad file aside
+//   [paths]   default location, folders, moving a bad file aside, stray temporary files
+//   [scan]    where each entry of the file starts and ends, to keep the ones the store does not use
 //   [read]    parsing the shared-preferences XML
 //   [write]   formatting it and replacing the file atomically
+//   [open]    opening, loading, writing and retrying
 //   [access]  getters and setters
 
 namespace eng {
 
 namespace {
 const char* const TAG = "Settings";
+
+// write()'s temporary file is the file's name, this, and six letters or digits from mkstemp.
+const char* const TEMPORARY_INFIX = ".tmp-";
 
 // [paths] ------------------------------------------------------------------------------------
 
@@ -31,6 +37,11 @@ std::string folderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // mkdir -p with mode 0700 for the folders it creates.
@@ -59,16 +70,237 @@ void moveAside(const std::string& path, const char* reason) {
             continue;
         }
         if (std::rename(path.c_str(), target.c_str()) == 0) {
-            ENG_LOGW(TAG, "\"%s\" does not parse (%s): moved to \"%s\", starting empty", path.c_str(), reason,
+            ENG_LOGW(TAG, "\"%s\" cannot be read (%s): moved to \"%s\", starting empty", path.c_str(), reason,
                      target.c_str());
         } else {
-            ENG_LOGE(TAG, "\"%s\" does not parse (%s) and cannot be moved aside: %s", path.c_str(), reason,
+            ENG_LOGE(TAG, "\"%s\" cannot be read (%s) and cannot be moved aside: %s", path.c_str(), reason,
                      std::strerror(errno));
         }
         return;
     }
-    ENG_LOGE(TAG, "\"%s\" does not parse (%s); too many corrupt copies to move it aside", path.c_str(),
+    ENG_LOGE(TAG, "\"%s\" cannot be read (%s); too many corrupt copies to move it aside", path.c_str(),
              reason);
+}
+
+// Is `candidate` one of write()'s temporary files for the file called `name`?
+bool isTemporaryOf(const std::string& candidate, const std::string& name) {
+    const std::string prefix = name + TEMPORARY_INFIX;
+    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    for (size_t i = prefix.size(); i < candidate.size(); ++i) {
+        const unsigned char c = candidate[i];
+        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A writer killed between creating its temporary file and renaming it leaves the file behind.
+// Only one game writes this store, so at open no such file belongs to a live save.
+void removeStrayTemporaries(const std::string& path) {
+    const std::string folder = folderOf(path);
+    const std::string name = nameOf(path);
+    DIR*              dir = opendir(folder.c_str());
+    if (!dir) {
+        return; // no folder yet: nothing to clean
+    }
+    std::vector<std::string> strays;
+    while (const dirent* entry = readdir(dir)) {
+        if (isTemporaryOf(entry->d_name, name)) {
+            strays.push_back(folder + "/" + entry->d_name);
+        }
+    }
+    closedir(dir);
+    for (const std::string& stray : strays) {
+        struct stat info {};
+        if (lstat(stray.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        if (unlink(stray.c_str()) == 0) {
+            ENG_LOGI(TAG, "removed \"%s\", left by a save that did not finish", stray.c_str());
+        } else {
+            ENG_LOGW(TAG, "cannot remove \"%s\", left by a save that did not finish: %s", stray.c_str(),
+                     std::strerror(errno));
+        }
+    }
+}
+
+// [scan] -------------------------------------------------------------------------------------
+
+// A piece of the file: [begin, end) in bytes.
+struct Span {
+    size_t begin;
+    size_t end;
+};
+
+// Finds where each child element of the root starts and ends. It runs on a text pugixml has
+// already accepted, so it only follows nesting, quoted attribute values, comments, CDATA,
+// processing instructions and a DOCTYPE; the bytes it finds are what an entry is kept as.
+class ElementScanner {
+public:
+    explicit ElementScanner(const std::string& text) : m_sText(text) {}
+
+    bool childrenOfRoot(std::vector<Span>& out) {
+        if (at("\xEF\xBB\xBF")) {
+            m_nAt = 3;
+        }
+        for (;;) { // the prolog
+            if (!toNextTag()) {
+                return false;
+            }
+            const int skipped = skipNonElement(true);
+            if (skipped < 0) {
+                return false;
+            }
+            if (skipped == 0) {
+                break;
+            }
+        }
+        bool empty = false;
+        if (!skipStartTag(empty)) {
+            return false;
+        }
+        while (!empty) {
+            if (!toNextTag()) {
+                return false;
+            }
+            const int skipped = skipNonElement(false);
+            if (skipped < 0) {
+                return false;
+            }
+            if (skipped > 0) {
+                continue;
+            }
+            if (at("</")) {
+                return true;
+            }
+            const size_t begin = m_nAt;
+            if (!skipElement()) {
+                return false;
+            }
+            out.push_back({begin, m_nAt});
+        }
+        return true;
+    }
+
+private:
+    bool at(const char* literal) const { return m_sText.compare(m_nAt, std::strlen(literal), literal) == 0; }
+
+    bool skipPast(const char* literal) {
+        const size_t found = m_sText.find(literal, m_nAt);
+        if (found == std::string::npos) {
+            return false;
+        }
+        m_nAt = found + std::strlen(literal);
+        return true;
+    }
+
+    bool toNextTag() {
+        m_nAt = m_sText.find('<', m_nAt);
+        return m_nAt != std::string::npos;
+    }
+
+    // At a '<': skips a comment, CDATA, processing instruction or (in the prolog) a DOCTYPE.
+    // 1 skipped, 0 not one of those, -1 unterminated or unexpected.
+    int skipNonElement(bool prolog) {
+        if (at("<!--")) {
+            return skipPast("-->") ? 1 : -1;
+        }
+        if (at("<?")) {
+            return skipPast("?>") ? 1 : -1;
+        }
+        if (!prolog && at("<![CDATA[")) {
+            return skipPast("]]>") ? 1 : -1;
+        }
+        if (prolog && at("<!DOCTYPE")) {
+            // Its internal subset may hold '>' inside brackets or quotes.
+            int  depth = 0;
+            char quote = 0;
+            for (++m_nAt; m_nAt < m_sText.size(); ++m_nAt) {
+                const char c = m_sText[m_nAt];
+                if (quote) {
+                    quote = c == quote ? 0 : quote;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '[') {
+                    ++depth;
+                } else if (c == ']') {
+                    --depth;
+                } else if (c == '>' && depth <= 0) {
+                    ++m_nAt;
+                    return 1;
+                }
+            }
+            return -1;
+        }
+        return at("<!") ? -1 : 0;
+    }
+
+    // At the '<' of a start tag: moves past its '>', telling whether it was "<... />".
+    bool skipStartTag(bool& empty) {
+        char quote = 0;
+        for (++m_nAt; m_nAt < m_sText.size(); ++m_nAt) {
+            const char c = m_sText[m_nAt];
+            if (quote) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                empty = m_sText[m_nAt - 1] == '/';
+                ++m_nAt;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // At the '<' of a start tag: moves past the element's end tag.
+    bool skipElement() {
+        bool empty = false;
+        if (!skipStartTag(empty)) {
+            return false;
+        }
+        for (int depth = empty ? 0 : 1; depth > 0;) {
+            if (!toNextTag()) {
+                return false;
+            }
+            const int skipped = skipNonElement(false);
+            if (skipped < 0) {
+                return false;
+            }
+            if (skipped > 0) {
+                continue;
+            }
+            if (at("</")) {
+                if (!skipPast(">")) {
+                    return false;
+                }
+                --depth;
+            } else {
+                if (!skipStartTag(empty)) {
+                    return false;
+                }
+                depth += empty ? 0 : 1;
+            }
+        }
+        return true;
+    }
+
+    const std::string& m_sText;
+    size_t             m_nAt = 0;
+};
+
+// Does `text` start with the tag "<name" (and not a longer name)?
+bool startsWithTag(const std::string& text, const Span& span, const char* name) {
+    const size_t length = std::strlen(name);
+    if (span.end - span.begin < length + 2 || text[span.begin] != '<' ||
+        text.compare(span.begin + 1, length, name) != 0) {
+        return false;
+    }
+    const char next = text[span.begin + 1 + length];
+    return next == '/' || next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '\r';
 }
 
 // [read] -------------------------------------------------------------------------------------
@@ -86,6 +318,50 @@ bool parseInt(const char* text, int& out) {
     }
     out = int(v);
     return true;
+}
+
+// "true" or "false" in any case, as the platform's own reader takes them.
+bool parseBool(const char* text, bool& out) {
+    if (strcasecmp(text, "true") == 0 || strcasecmp(text, "false") == 0) {
+        out = strcasecmp(text, "true") == 0;
+        return true;
+    }
+    return false;
+}
+
+// The text of a <string>: its character data and CDATA; false when it holds elements.
+bool stringText(const pugi::xml_node& entry, std::string& out) {
+    out.clear();
+    for (pugi::xml_node child : entry.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            out += child.value();
+        } else if (child.type() == pugi::node_element) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readWhole(const std::string& path, std::string& out, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    out.clear();
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            error = n < 0 ? errno : 0;
+            ::close(fd);
+            return n == 0;
+        }
+        out.append(buffer, size_t(n));
+    }
 }
 
 // [write] ------------------------------------------------------------------------------------
@@ -131,7 +407,49 @@ bool writeAll(int fd, const std::string& data) {
     }
     return true;
 }
+
+// Temporary file in the same folder, flushed to disk, then renamed over the old one: a crash at
+// any point leaves either the old file or the new one. On failure `reason` says what and why.
+bool replaceFile(const std::string& path, const std::string& text, std::string& reason) {
+    const std::string folder = folderOf(path);
+    if (!makeFolders(folder)) {
+        reason = "cannot create the folder \"" + folder + "\": " + std::strerror(errno);
+        return false;
+    }
+    std::string temporary = path + TEMPORARY_INFIX + "XXXXXX";
+    const int   fd = mkstemp(temporary.data()); // mode 0600
+    if (fd < 0) {
+        reason = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
+        return false;
+    }
+    int error = 0;
+    if (!writeAll(fd, text) || fsync(fd) != 0) {
+        error = errno;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = std::string("cannot rename the temporary file over it: ") + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    if (error != 0) {
+        reason = std::string("cannot write the temporary file: ") + std::strerror(error);
+        unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the folder is flushed.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        ::close(folderFd);
+    }
+    return true;
+}
 } // namespace
+
+// [open] -------------------------------------------------------------------------------------
 
 Settings& Settings::shared() {
     static Settings* s_pShared = new Settings();
@@ -151,16 +469,37 @@ std::string Settings::defaultPath() {
 }
 
 void Settings::open(const std::string& path) {
+    openAt(path, false);
+}
+
+void Settings::openReadOnly(const std::string& path) {
+    openAt(path, true);
+}
+
+void Settings::openAt(const std::string& path, bool readOnly) {
+    if (m_bOpen) {
+        flush(); // the store being replaced gets its last chance to reach its file
+    }
     m_sPath = path;
     m_bOpen = true;
+    m_bReadOnly = readOnly;
     m_bLastWriteOk = true;
-    m_bBatchDirty = false;
-    load();
+    m_bBehind = false;
+    m_bFailureLogged = false;
+    if (!readOnly) {
+        removeStrayTemporaries(m_sPath);
+    }
+    m_eFileState = load();
 }
 
 const std::string& Settings::path() {
     ensureOpen();
     return m_sPath;
+}
+
+Settings::FileState Settings::fileState() {
+    ensureOpen();
+    return m_eFileState;
 }
 
 void Settings::ensureOpen() {
@@ -169,123 +508,178 @@ void Settings::ensureOpen() {
     }
 }
 
-void Settings::load() {
-    m_aValues.clear();
-    if (!fileExists(m_sPath)) {
-        return; // first run: an empty store, the file comes with the first write
+Settings::FileState Settings::load() {
+    m_aEntries.clear();
+    m_aIndex.clear();
+    const auto unreadable = [this](const char* reason) {
+        if (m_bReadOnly) {
+            ENG_LOGW(TAG, "\"%s\" cannot be read (%s): left as it is, reading an empty store",
+                     m_sPath.c_str(), reason);
+        } else {
+            moveAside(m_sPath, reason);
+        }
+        return FileState::Unreadable;
+    };
+    std::string bytes;
+    if (int error = 0; !readWhole(m_sPath, bytes, error)) {
+        if (error == ENOENT) {
+            return FileState::Missing; // first run: an empty store, the file comes with the first write
+        }
+        return unreadable(std::strerror(error));
     }
+
     pugi::xml_document     document;
-    pugi::xml_parse_result result =
-        document.load_file(m_sPath.c_str(), pugi::parse_default | pugi::parse_ws_pcdata);
+    pugi::xml_parse_result result = document.load_buffer(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!result) {
-        moveAside(m_sPath, result.description());
-        return;
+        return unreadable(result.description());
     }
     pugi::xml_node map = document.document_element();
     if (std::strcmp(map.name(), "map") != 0) {
-        moveAside(m_sPath, "no <map> element");
-        return;
+        return unreadable("no <map> element");
     }
+    std::vector<Span>           spans;
+    std::vector<pugi::xml_node> elements;
     for (pugi::xml_node entry : map.children()) {
-        if (entry.type() != pugi::node_element) {
-            continue;
+        if (entry.type() == pugi::node_element) {
+            elements.push_back(entry);
         }
-        const char*         kind = entry.name();
-        pugi::xml_attribute name = entry.attribute("name");
+    }
+    if (!ElementScanner(bytes).childrenOfRoot(spans) || spans.size() != elements.size()) {
+        return unreadable("its entries cannot be told apart");
+    }
+
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const pugi::xml_node element = elements[i];
+        const char*          kind = element.name();
+        if (!startsWithTag(bytes, spans[i], kind)) {
+            return unreadable("its entries cannot be told apart");
+        }
+        Entry entry{{}, std::nullopt, bytes.substr(spans[i].begin, spans[i].end - spans[i].begin)};
+        const pugi::xml_attribute name = element.attribute("name");
         if (!name) {
-            ENG_LOGW(TAG, "<%s> without a name skipped", kind);
+            ENG_LOGW(TAG, "<%s> without a name: kept as it is", kind);
+            m_aEntries.push_back(std::move(entry));
             continue;
         }
         const char* key = name.value();
-        if (std::strcmp(kind, "boolean") == 0) {
-            const std::string value = entry.attribute("value").value();
-            if (value == "true" || value == "false") {
-                m_aValues[key] = value == "true";
-            } else {
-                ENG_LOGW(TAG, "boolean \"%s\" has the value \"%s\": skipped", key, value.c_str());
-            }
-        } else if (std::strcmp(kind, "int") == 0) {
-            int value = 0;
-            if (parseInt(entry.attribute("value").value(), value)) {
-                m_aValues[key] = value;
-            } else {
-                ENG_LOGW(TAG, "int \"%s\" has the value \"%s\": skipped", key,
-                         entry.attribute("value").value());
-            }
-        } else if (std::strcmp(kind, "string") == 0) {
-            m_aValues[key] = std::string(entry.child_value());
+        const char* value = element.attribute("value").value();
+        const bool  known = std::strcmp(kind, "boolean") == 0 || std::strcmp(kind, "int") == 0 ||
+                           std::strcmp(kind, "string") == 0;
+        bool        flag = false;
+        int         number = 0;
+        std::string text;
+        entry.key = key;
+        if (std::strcmp(kind, "boolean") == 0 && parseBool(value, flag)) {
+            entry.value = flag;
+        } else if (std::strcmp(kind, "int") == 0 && parseInt(value, number)) {
+            entry.value = number;
+        } else if (std::strcmp(kind, "string") == 0 && stringText(element, text)) {
+            entry.value = std::move(text);
+        } else if (known) {
+            ENG_LOGW(TAG, "%s \"%s\" does not read: kept as it is, unused", kind, key);
         } else {
-            ENG_LOGW(TAG, "<%s name=\"%s\"> is not a kind this store keeps: skipped", kind, key);
+            ENG_LOGD(TAG, "<%s name=\"%s\"> is not a kind the game uses: kept as it is", kind, key);
         }
+        // A name given twice: the later entry is the one every reader sees; the earlier stays
+        // in the file as it was.
+        if (auto twice = m_aIndex.find(key); twice != m_aIndex.end()) {
+            ENG_LOGW(TAG, "\"%s\" appears twice: the later entry counts", key);
+            m_aEntries[twice->second].value.reset();
+        }
+        m_aIndex[key] = m_aEntries.size();
+        m_aEntries.push_back(std::move(entry));
     }
+    return FileState::Read;
+}
+
+std::string Settings::format() const {
+    std::string text = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
+    for (const Entry& entry : m_aEntries) {
+        text += "    ";
+        if (!entry.value) {
+            text += entry.text;
+        } else if (const bool* flag = std::get_if<bool>(&*entry.value)) {
+            text += "<boolean name=\"";
+            appendEscaped(text, entry.key, true);
+            text += *flag ? "\" value=\"true\" />" : "\" value=\"false\" />";
+        } else if (const int* number = std::get_if<int>(&*entry.value)) {
+            text += "<int name=\"";
+            appendEscaped(text, entry.key, true);
+            text += "\" value=\"" + std::to_string(*number) + "\" />";
+        } else {
+            text += "<string name=\"";
+            appendEscaped(text, entry.key, true);
+            text += "\">";
+            appendEscaped(text, std::get<std::string>(*entry.value), false);
+            text += "</string>";
+        }
+        text += "\n";
+    }
+    text += "</map>\n";
+    return text;
 }
 
 void Settings::write() {
-    std::string text = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
-    for (const auto& [key, value] : m_aValues) {
-        if (const bool* flag = std::get_if<bool>(&value)) {
-            text += "    <boolean name=\"";
-            appendEscaped(text, key, true);
-            text += *flag ? "\" value=\"true\" />\n" : "\" value=\"false\" />\n";
-        } else if (const int* number = std::get_if<int>(&value)) {
-            text += "    <int name=\"";
-            appendEscaped(text, key, true);
-            text += "\" value=\"" + std::to_string(*number) + "\" />\n";
+    if (m_bReadOnly) {
+        return; // memory only, by promise
+    }
+    std::string reason;
+    m_bLastWriteOk = replaceFile(m_sPath, format(), reason);
+    if (!m_bLastWriteOk) {
+        // Once with the reason; the retries at every later save would only repeat it.
+        if (!m_bFailureLogged) {
+            ENG_LOGE(TAG, "cannot save \"%s\" (%s): the values stay in memory and the next save tries again",
+                     m_sPath.c_str(), reason.c_str());
+            m_bFailureLogged = true;
         } else {
-            text += "    <string name=\"";
-            appendEscaped(text, key, true);
-            text += "\">";
-            appendEscaped(text, std::get<std::string>(value), false);
-            text += "</string>\n";
+            ENG_LOGD(TAG, "\"%s\" still cannot be saved (%s)", m_sPath.c_str(), reason.c_str());
         }
+        return;
     }
-    text += "</map>\n";
+    m_bBehind = false;
+    if (m_bFailureLogged) {
+        ENG_LOGW(TAG, "\"%s\" caught up: it holds every value again", m_sPath.c_str());
+        m_bFailureLogged = false;
+    }
+}
 
-    // Temporary file in the same folder, flushed to disk, then renamed over the old one: a crash
-    // at any point leaves either the old file or the new one.
-    const std::string folder = folderOf(m_sPath);
-    m_bLastWriteOk = false;
-    if (!makeFolders(folder)) {
-        ENG_LOGE(TAG, "cannot create the folder \"%s\": %s", folder.c_str(), std::strerror(errno));
+void Settings::flush() {
+    if (m_bBehind && m_nBatchDepth == 0) {
+        write();
+    }
+}
+
+void Settings::beginBatch() {
+    ++m_nBatchDepth;
+}
+
+void Settings::endBatch() {
+    if (m_nBatchDepth == 0) {
         return;
     }
-    std::string temporary = m_sPath + ".tmp-XXXXXX";
-    int         fd = mkstemp(temporary.data()); // mode 0600
-    if (fd < 0) {
-        ENG_LOGE(TAG, "cannot create a temporary file next to \"%s\": %s", m_sPath.c_str(),
-                 std::strerror(errno));
-        return;
+    if (--m_nBatchDepth == 0 && m_bBehind) {
+        write();
     }
-    const bool written = writeAll(fd, text) && fsync(fd) == 0;
-    const int  error = errno;
-    if (::close(fd) != 0 || !written) {
-        ENG_LOGE(TAG, "cannot write \"%s\": %s", temporary.c_str(), std::strerror(written ? errno : error));
-        unlink(temporary.c_str());
-        return;
-    }
-    if (std::rename(temporary.c_str(), m_sPath.c_str()) != 0) {
-        ENG_LOGE(TAG, "cannot replace \"%s\": %s", m_sPath.c_str(), std::strerror(errno));
-        unlink(temporary.c_str());
-        return;
-    }
-    // The rename itself is durable only once the folder is flushed.
-    int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        ::close(folderFd);
-    }
-    m_bLastWriteOk = true;
 }
 
 // [access] -----------------------------------------------------------------------------------
 
-bool Settings::getBool(const std::string& key, bool fallback) {
+const Settings::Value* Settings::find(const std::string& key) {
     ensureOpen();
-    auto it = m_aValues.find(key);
-    if (it == m_aValues.end()) {
+    auto it = m_aIndex.find(key);
+    if (it == m_aIndex.end() || !m_aEntries[it->second].value) {
+        return nullptr;
+    }
+    return &*m_aEntries[it->second].value;
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) {
+    const Value* stored = find(key);
+    if (!stored) {
         return fallback;
     }
-    const bool* value = std::get_if<bool>(&it->second);
+    const bool* value = std::get_if<bool>(stored);
     if (!value) {
         ENG_LOGD(TAG, "\"%s\" is not a boolean", key.c_str());
     }
@@ -293,12 +687,11 @@ bool Settings::getBool(const std::string& key, bool fallback) {
 }
 
 int Settings::getInt(const std::string& key, int fallback) {
-    ensureOpen();
-    auto it = m_aValues.find(key);
-    if (it == m_aValues.end()) {
+    const Value* stored = find(key);
+    if (!stored) {
         return fallback;
     }
-    const int* value = std::get_if<int>(&it->second);
+    const int* value = std::get_if<int>(stored);
     if (!value) {
         ENG_LOGD(TAG, "\"%s\" is not an int", key.c_str());
     }
@@ -306,16 +699,19 @@ int Settings::getInt(const std::string& key, int fallback) {
 }
 
 std::string Settings::getString(const std::string& key, const std::string& fallback) {
-    ensureOpen();
-    auto it = m_aValues.find(key);
-    if (it == m_aValues.end()) {
+    const Value* stored = find(key);
+    if (!stored) {
         return fallback;
     }
-    const std::string* value = std::get_if<std::string>(&it->second);
+    const std::string* value = std::get_if<std::string>(stored);
     if (!value) {
         ENG_LOGD(TAG, "\"%s\" is not a string", key.c_str());
     }
     return value ? *value : fallback;
+}
+
+bool Settings::has(const std::string& key) {
+    return find(key) != nullptr;
 }
 
 void Settings::setBool(const std::string& key, bool value) {
@@ -332,35 +728,24 @@ void Settings::setString(const std::string& key, const std::string& value) {
 
 void Settings::store(const std::string& key, Value value) {
     ensureOpen();
-    auto it = m_aValues.find(key);
-    if (it != m_aValues.end() && it->second == value) {
-        return; // the file already says so
+    if (auto it = m_aIndex.find(key); it == m_aIndex.end()) {
+        m_aIndex.emplace(key, m_aEntries.size());
+        m_aEntries.push_back(Entry{key, std::move(value), {}});
+        m_bBehind = true;
+    } else if (Entry& entry = m_aEntries[it->second]; entry.value != value) {
+        // The game's set wins over whatever the entry held, in the entry's place.
+        if (!entry.value) {
+            ENG_LOGI(TAG, "\"%s\" held an entry the game does not read: replaced by the game's value",
+                     key.c_str());
+        }
+        entry.value = std::move(value);
+        entry.text.clear();
+        m_bBehind = true;
     }
-    m_aValues[key] = std::move(value);
-    if (m_nBatchDepth > 0) {
-        m_bBatchDirty = true;
-    } else {
+    // An unchanged value still writes while the file is behind: that is the retry.
+    if (m_nBatchDepth == 0 && m_bBehind) {
         write();
     }
-}
-
-void Settings::beginBatch() {
-    ++m_nBatchDepth;
-}
-
-void Settings::endBatch() {
-    if (m_nBatchDepth == 0) {
-        return;
-    }
-    if (--m_nBatchDepth == 0 && m_bBatchDirty) {
-        m_bBatchDirty = false;
-        write();
-    }
-}
-
-bool Settings::has(const std::string& key) {
-    ensureOpen();
-    return m_aValues.count(key) != 0;
 }
 
 } // namespace eng

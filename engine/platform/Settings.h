@@ -2,15 +2,28 @@
 // The key-value settings store: bool, int and string values by key, kept in one file in the
 // XML format of Android's shared preferences:
 //   <map><boolean name="k" value="true"/><int name="k" value="3"/><string name="k">text</string></map>
+// On the phone the file is shared with the app's other code, so the store drops nothing: every
+// entry it does not use (<long>, <float>, <set>, <null>, an unknown element, a boolean or int
+// whose value does not read) is kept as the exact text it had and written back in its place. A
+// set replaces its key's entry in place, whatever type that entry had; a new key goes at the end.
+// Booleans read "true" and "false" in any case and are written in lower case.
+//
 // Every set that changes a value writes the whole file atomically (temporary file in the same
 // folder, flush, rename), so a crash leaves the old or the new file, never a torn one. Sets made
-// inside a Batch are written once, when the outermost batch ends. A file that does not parse is
-// moved aside (name + ".corrupt-<n>") with a log line and the store starts empty.
+// inside a Batch are written once, when the outermost batch ends. A write that fails leaves the
+// store behind its file; every later set (even of an unchanged value), the end of a batch and
+// flush() try again until the file holds what memory holds. The failure is logged once, and so
+// is the write that catches up.
+//
+// open() moves a file that does not parse aside (name + ".corrupt-<n>") with a log line and starts
+// empty, and removes the temporary files of a writer killed mid-save. openReadOnly() changes
+// nothing on disk: sets stay in memory and an unreadable file is reported and left where it is.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -18,12 +31,21 @@ class Settings {
 public:
     static Settings& shared();
 
+    // What the last open found at the path.
+    enum class FileState { Missing, Read, Unreadable };
+
     // Opens the store at `path` (created on the first write; its folder too). Replaces any
-    // store opened before. Without open(), the default location is used on first access:
+    // store opened before, after one more try to write it if it was behind. Without open(), the
+    // default location is used on first access:
     // $XDG_DATA_HOME/tumblepaw/settings.xml, else ~/.local/share/tumblepaw/settings.xml.
-    void               open(const std::string& path);
+    void open(const std::string& path);
+    // Opens the store at `path` for reading: no file or folder is ever created, moved or
+    // written; sets change memory only.
+    void               openReadOnly(const std::string& path);
     static std::string defaultPath();
     const std::string& path();
+    FileState          fileState();
+    bool               isReadOnly() const { return m_bReadOnly; }
 
     bool        getBool(const std::string& key, bool fallback);
     int         getInt(const std::string& key, int fallback);
@@ -31,8 +53,14 @@ public:
     void        setBool(const std::string& key, bool value);
     void        setInt(const std::string& key, int value);
     void        setString(const std::string& key, const std::string& value);
-    bool        has(const std::string& key);
+    bool        has(const std::string& key); // a bool, int or string value is stored under `key`
 
+    // Writes now if the file is behind memory (a failed write, or sets of a read-only store that
+    // are never written); nothing otherwise. Inside a batch it waits for the batch's end, so a
+    // save still reaches the file whole. For the moments the game may be killed: background, end.
+    void flush();
+    // True while the file does not hold what memory holds.
+    bool isBehind() const { return m_bBehind; }
     // False when the last write failed (the log says why); values stay in memory.
     bool lastWriteSucceeded() const { return m_bLastWriteOk; }
 
@@ -54,17 +82,31 @@ public:
 
 private:
     using Value = std::variant<bool, int, std::string>;
-    void ensureOpen();
-    void load();
-    void write();
-    void store(const std::string& key, Value value);
+    // One element of the file's <map>, in file order.
+    struct Entry {
+        std::string          key;   // its name attribute
+        std::optional<Value> value; // empty: an entry the store does not use, written as `text`
+        std::string          text;  // that entry's exact text in the file it came from
+    };
 
-    std::string                  m_sPath;
-    bool                         m_bOpen = false;
-    bool                         m_bLastWriteOk = true;
-    int                          m_nBatchDepth = 0;
-    bool                         m_bBatchDirty = false;
-    std::map<std::string, Value> m_aValues;
+    void         openAt(const std::string& path, bool readOnly);
+    void         ensureOpen();
+    FileState    load();
+    std::string  format() const;
+    void         write();
+    void         store(const std::string& key, Value value);
+    const Value* find(const std::string& key);
+
+    std::string                   m_sPath;
+    bool                          m_bOpen = false;
+    bool                          m_bReadOnly = false;
+    FileState                     m_eFileState = FileState::Missing;
+    bool                          m_bLastWriteOk = true;
+    bool                          m_bBehind = false;        // memory holds what the file does not
+    bool                          m_bFailureLogged = false; // the failing write has said why
+    int                           m_nBatchDepth = 0;
+    std::vector<Entry>            m_aEntries; // the file's entries, then new keys
+    std::map<std::string, size_t> m_aIndex;   // key -> its entry in m_aEntries
 };
 
 } // namespace eng

@@ -102,7 +102,7 @@ void Director::deliverInput() {
     m_aDelivering.clear();
 }
 
-// [frame] ------------------------------------------------------------------------------------
+// [drawing] ----------------------------------------------------------------------------------
 
 void Director::draw() {
     if (!m_pRenderer) {
@@ -115,7 +115,45 @@ void Director::draw() {
     m_pRenderer->endFrame();
 }
 
+// [threads] ----------------------------------------------------------------------------------
+
+void Director::post(std::function<void()> work) {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    m_aPosted.push_back(std::move(work));
+}
+
+bool Director::isMainThread() const {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    return !m_bHasMainThread || m_mainThread == std::this_thread::get_id();
+}
+
+void Director::becomeMainThread() {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    m_mainThread = std::this_thread::get_id();
+    m_bHasMainThread = true;
+}
+
+void Director::runPosted() {
+    {
+        const std::lock_guard<std::mutex> lock(m_postLock);
+        if (m_aPosted.empty()) {
+            return;
+        }
+        m_aRunning.swap(m_aPosted);
+    }
+    // Work posted by this work waits for the next frame.
+    for (std::function<void()>& work : m_aRunning) {
+        work();
+    }
+    m_aRunning.clear();
+}
+
+// [frame] ------------------------------------------------------------------------------------
+
 void Director::runFrame(double dt) {
+    if (!m_bHasMainThread) {
+        becomeMainThread();
+    }
     if (m_bEnded) {
         m_aInput.clear();
         purgeScenes();
@@ -127,6 +165,7 @@ void Director::runFrame(double dt) {
         return;
     }
     const float delta = float(dt > 0.0 ? dt : 0.0);
+    runPosted();
     applyPendingScene();
     deliverInput();
     m_pScheduler->update(delta);
@@ -141,6 +180,10 @@ void Director::runFrame(double dt) {
 
 void Director::reset() {
     m_aInput.clear();
+    {
+        const std::lock_guard<std::mutex> lock(m_postLock);
+        m_aPosted.clear();
+    }
     purgeScenes();
     m_pActions->removeAll();
     m_pScheduler->unscheduleEverything();

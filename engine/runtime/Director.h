@@ -1,10 +1,18 @@
 #pragma once
 // Runs the scenes and the frame: one `runFrame` is one frame of the game.
 //
-// Frame order: (1) a scene replaced during the last frame takes over (old scene's exit, then
-// the new scene's enter); (2) queued input is delivered; (3) timers advance; (4) actions
-// advance; (5) the running scene is drawn; (6) the release pool is drained.
+// Frame order: (0) work posted from other threads runs; (1) a scene replaced during the last
+// frame takes over (old scene's exit, then the new scene's enter); (2) queued input is delivered;
+// (3) timers advance; (4) actions advance; (5) the running scene is drawn; (6) the release pool
+// is drained.
+//
+// Everything here belongs to the main thread: the thread that runs the frames (the first to call
+// runFrame, or the one MainLoop::run is called on). post() and isMainThread() are the only calls
+// other threads may make.
 
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -64,6 +72,12 @@ public:
     void queueTouches(TouchPhase phase, const TouchList& touches);
     void queueKeyReleased(int keyCode);
 
+    // Runs `work` on the main thread at the start of the next frame (any thread may call this).
+    void post(std::function<void()> work);
+    // True on the main thread, and before any thread has become it.
+    bool isMainThread() const;
+    void becomeMainThread(); // the thread that runs the frames from now on
+
     // One frame with the given delta (seconds). Does nothing while the animation is stopped
     // (queued input is then dropped) or after end().
     void runFrame(double dt);
@@ -105,6 +119,13 @@ private:
     using QueuedInput = std::variant<QueuedTouches, QueuedKey>;
     std::vector<QueuedInput> m_aInput;
     std::vector<QueuedInput> m_aDelivering; // swapped with m_aInput while delivering
+
+    void                               runPosted();
+    mutable std::mutex                 m_postLock; // guards m_aPosted and m_mainThread
+    std::vector<std::function<void()>> m_aPosted;
+    std::vector<std::function<void()>> m_aRunning; // swapped with m_aPosted while running
+    std::thread::id                    m_mainThread;
+    bool                               m_bHasMainThread = false;
 };
 
 } // namespace eng

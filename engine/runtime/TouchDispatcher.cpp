@@ -111,7 +111,9 @@ void TouchDispatcher::dispatchTouches(Scene* scene, TouchPhase phase, const Touc
         }
         releaseClaim(claim);
     }
-    if (!rest.empty()) {
+    // Layers look at the first touch of an event; when that one belongs to a button, what they
+    // would see first is another finger, so the event is not theirs at all.
+    if (!rest.empty() && rest.front().id == touches.front().id) {
         deliverToLayers(scene, phase, rest);
     }
     --m_nDepth;

@@ -5,7 +5,9 @@
 // (top-most menu first, in draw order) and never reaches the layers: the button shows its
 // pressed look while the touch stays on it and fires when the touch ends on it. Every other
 // touch goes to every touch-enabled layer of the running scene (top-most first), all touches
-// of one event together. Keys go to every key-enabled layer of the running scene.
+// of one event together, so that the first touch a layer sees is the event's first touch:
+// when the event's first touch was taken by a button, the layers get nothing of that event.
+// Keys go to every key-enabled layer of the running scene.
 
 #include <map>
 #include <vector>

@@ -244,6 +244,10 @@ void Node::stopAction(Action* action) {
     }
 }
 
+void Node::stopActionsByTag(int tag) {
+    Director::shared().actions().removeByTag(this, tag);
+}
+
 int Node::runningActionCount() const {
     return Director::shared().actions().countForTarget(this);
 }

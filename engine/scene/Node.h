@@ -81,6 +81,7 @@ public:
     Action* runAction(Action* action);
     void    stopAllActions();
     void    stopAction(Action* action);
+    void    stopActionsByTag(int tag); // the others keep running
     int     runningActionCount() const;
 
     // Timers: member functions taking the elapsed time. See Scheduler for the catch-up rule.

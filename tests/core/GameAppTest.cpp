@@ -35,11 +35,15 @@ TEST_F(GameAppTest, LaunchSetsUpTheViewLoadsTheStateAndPlaysTheIntro) {
     EXPECT_NE(director.pendingScene(), nullptr);
     EXPECT_NE(Global::s_SharedInstance, nullptr);
 
+    // The main menu is built first and starts its music; then the intro plays.
     const auto& journal = eng::Audio::shared().journal();
-    ASSERT_EQ(journal.size(), 2u);
-    EXPECT_EQ(journal[0].op, "setEffectsVolume");
-    EXPECT_EQ(journal[1].op, "playEffect");
-    EXPECT_EQ(journal[1].file, "sound/cat_meow_intro.mp3");
+    ASSERT_EQ(journal.size(), 4u);
+    EXPECT_EQ(journal[0].op, "stopMusic");
+    EXPECT_EQ(journal[1].op, "playMusic");
+    EXPECT_EQ(journal[1].file, "sound/menu_music.mp3");
+    EXPECT_EQ(journal[2].op, "setEffectsVolume");
+    EXPECT_EQ(journal[3].op, "playEffect");
+    EXPECT_EQ(journal[3].file, "sound/cat_meow_intro.mp3");
 
     director.runFrame(1.0 / 60.0);
     EXPECT_NE(director.runningScene(), nullptr);
@@ -49,7 +53,8 @@ TEST_F(GameAppTest, LaunchSetsUpTheViewLoadsTheStateAndPlaysTheIntro) {
 TEST_F(GameAppTest, IntroIsSilentWhenTheStoredSwitchIsOff) {
     eng::Settings::shared().setBool("tumblepaw_sound", false);
     EXPECT_TRUE(TheApp().applicationDidFinishLaunching());
-    EXPECT_TRUE(eng::Audio::shared().journal().empty());
+    for (const eng::AudioCall& call : eng::Audio::shared().journal())
+        EXPECT_NE(call.op, "playEffect") << "the music starts, silent; no effect plays";
 }
 
 TEST_F(GameAppTest, BackgroundStopsTheLoopAndPausesMusicForegroundResumesBoth) {

@@ -132,25 +132,4 @@ TEST_F(GlobalTest, RefreshOnAScreenThatIsNotAPlayScreenSaves) {
     EXPECT_TRUE(eng::Settings::shared().has("tumblepaw_animals_owned"));
 }
 
-// FIXME: a stand-in room until the play screen's own room operations exist.
-class TestRoom : public GameLayer {};
-
-TEST_F(GlobalTest, RefreshSchedulesThePlayScreensOneShotRefreshAndSaves) {
-    eng::Scene* room = eng::Scene::create();
-    TestRoom*   play = eng::createZeroed<TestRoom>();
-    room->addChild(play, 0, PLAY_LAYER_TAG);
-    eng::Director::shared().runWithScene(room);
-    eng::Director::shared().runFrame(1.0 / 60.0);
-    ASSERT_EQ(eng::Director::shared().runningScene(), room);
-
-    Global::sharedInstance()->m_nTotalPoints = 12;
-    Global::refreshScene();
-    EXPECT_TRUE(play->isScheduled(&GameLayer::refreshPoints));
-    EXPECT_TRUE(eng::Settings::shared().has("tumblepaw_points"));
-
-    for (int frame = 0; frame < 12; ++frame)
-        eng::Director::shared().runFrame(1.0 / 60.0); // 0.2 s
-    EXPECT_FALSE(play->isScheduled(&GameLayer::refreshPoints)) << "the refresh fires once";
-}
-
 } // namespace

@@ -1,8 +1,14 @@
-// The progress report: in-process, and through `tumblepaw --print-save` on a store the game wrote.
+// The progress report: in-process, and through `tumblepaw --print-save` on a store the game wrote,
+// on an unreadable one (left exactly as it was), and with command lines that must not echo a key.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/SaveReport.h"
 #include "tests/core/GameFixture.h"
@@ -12,8 +18,10 @@ namespace {
 
 using SaveReport = GameFixture;
 
-const char* const EMPTY_REPORT =
-    R"({"sound":true,"points":0,"highscores":[0,0,0],"alert_count":0,"owned":["yellow_cat"]})";
+const std::string DEFAULTS =
+    R"({"sound":true,"points":0,"highscores":[0,0,0],"alert_count":0,"owned":["yellow_cat"])";
+const std::string EMPTY_REPORT = DEFAULTS + R"(,"store":"missing"})";
+const std::string UNREADABLE_REPORT = DEFAULTS + R"(,"store":"unreadable"})";
 
 // A played store: sound switched off by hand in the store, points below 0, animals 1 and 4 bought.
 void PlaySomeGames(Global* g) {
@@ -28,7 +36,7 @@ void PlaySomeGames(Global* g) {
 }
 
 const char* const PLAYED_REPORT = R"({"sound":false,"points":-70,"highscores":[3,5,8],"alert_count":2,)"
-                                  R"("owned":["yellow_cat","black_cat","animal_rat"]})";
+                                  R"("owned":["yellow_cat","black_cat","animal_rat"],"store":"ok"})";
 
 TEST_F(SaveReport, EmptyStoreReportsTheDefaults) {
     EXPECT_EQ(saveReportJson(), EMPTY_REPORT);
@@ -67,7 +75,7 @@ TEST_F(SaveReport, PrintSaveOfAMissingStoreShowsTheDefaultsAndCreatesNothing) {
     const std::string   missing = (m_dir / "none" / "settings.xml").string();
     const ProgramResult run = PrintSave(missing, TEST_KEY, m_dir.string());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(EMPTY_REPORT) + "\n");
+    EXPECT_EQ(run.out, EMPTY_REPORT + "\n");
     EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
@@ -80,6 +88,68 @@ TEST_F(SaveReport, PrintSaveRefusesABadDeviceKeyWithoutEchoingIt) {
             EXPECT_EQ(run.err.find(bad), std::string::npos) << run.err;
         }
     }
+}
+
+// Every path under `folder` with its bytes.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::ifstream      in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        files[std::filesystem::relative(entry.path(), folder).string()] = bytes.str();
+    }
+    return files;
+}
+
+TEST_F(SaveReport, PrintSaveOfAnUnreadableStoreSaysSoAndLeavesTheFolderAsItWas) {
+    const std::filesystem::path folder = m_dir / "save";
+    const std::string           settings = (folder / "settings.xml").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(settings + ".corrupt-1") << "an older bad file";
+    std::ofstream(settings + ".tmp-Ab12Cd") << "half a save"; // only the game's own open cleans it
+    for (const char* contents :
+         {"<map><int name=\"tumblepaw_highscore1\" value=\"3\"/>", "not xml", "<other/>"}) {
+        SCOPED_TRACE(contents);
+        std::ofstream(settings) << contents;
+        const auto before = Snapshot(folder);
+
+        const ProgramResult run = PrintSave(settings, TEST_KEY, m_dir.string());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, UNREADABLE_REPORT + "\n");
+        EXPECT_NE(run.err.find("cannot be read"), std::string::npos) << run.err;
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+}
+
+// A key that lost its flag, or a flag that swallowed the key's flag: the message names the
+// argument's place or the flag, never the text.
+TEST_F(SaveReport, ArgumentErrorsNeverEchoAKey) {
+    const std::string key = TEST_KEY;
+    const struct {
+        std::vector<std::string> args;
+        const char*              named;
+    } cases[] = {
+        {{"--device-key=", key}, "argument 5"}, // a space after the '='
+        {{"--device-key" + key}, "argument 4"}, // no space at all
+        {{"--headless", key}, "argument 5"},
+        {{"--frames", "--device-key=" + key}, "--frames"},
+        {{"--log", "--device-key=" + key}, "--log"},
+        {{"--clock", key}, "--clock"},
+        {{"--assets", key}, "--assets"},
+        {{"--level", key}, "--level"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {TP_TUMBLEPAW_EXE, "--print-save", "--settings", m_path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.named);
+        const ProgramResult run = RunProgram(args, m_dir.string());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(key.substr(0, 8)), std::string::npos) << "not even a piece of it: " << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_path));
 }
 
 #endif

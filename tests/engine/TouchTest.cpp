@@ -186,10 +186,22 @@ TEST_F(TouchTest, UnclaimedTouchesOfOneEventReachEveryTouchLayerTogetherTopMostF
     scene->addChild(front, 1);
     back->addChild(eng::Menu::create({makeButton("button")}));
 
-    send(eng::TouchPhase::Began, {touchAt(1, 240, 400), touchAt(2, 10, 10), touchAt(3, 20, 20)});
-    send(eng::TouchPhase::Ended, {touchAt(1, 240, 400), touchAt(2, 10, 10), touchAt(3, 20, 20)});
+    send(eng::TouchPhase::Began, {touchAt(2, 10, 10), touchAt(1, 240, 400), touchAt(3, 20, 20)});
+    send(eng::TouchPhase::Ended, {touchAt(2, 10, 10), touchAt(1, 240, 400), touchAt(3, 20, 20)});
     EXPECT_EQ(s_aLog, (std::vector<std::string>{"front.began 2 3", "back.began 2 3", "button.pressed",
                                                 "front.ended 2 3", "back.ended 2 3"}));
+}
+
+TEST_F(TouchTest, WhenTheFirstTouchOfAnEventIsOnAButtonTheLayersGetNoneOfIt) {
+    eng::Scene* scene = runScene();
+    TouchLayer* layer = TouchLayer::create("layer");
+    scene->addChild(layer);
+    layer->addChild(eng::Menu::create({makeButton("button")}));
+
+    // A second finger elsewhere must not pass for the layer's first touch.
+    send(eng::TouchPhase::Began, {touchAt(1, 240, 400), touchAt(2, 10, 10)});
+    send(eng::TouchPhase::Ended, {touchAt(1, 240, 400), touchAt(2, 10, 10)});
+    EXPECT_EQ(s_aLog, (std::vector<std::string>{"button.pressed"}));
 }
 
 TEST_F(TouchTest, APressThatRemovesItsOwnMenuIsSafe) {

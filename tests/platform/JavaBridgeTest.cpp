@@ -51,6 +51,32 @@ TEST_F(JavaBridgeTest, WithoutAVmEveryLookupFails) {
     eng::java::setVM(JvmEnvironment::s_pVM);
 }
 
+// The host's stand-in for the Java part: found and called like Java when no VM is there,
+// ignored while one is.
+TEST_F(JavaBridgeTest, AStandInAnswersOnlyWithoutAVm) {
+    struct Echo final : eng::JavaStandIn {
+        bool answers(const std::string& cls, const std::string& name, const std::string& sig) const override {
+            return cls == PROBE && name == "echo" && sig == "(Ljava/lang/String;)Ljava/lang/String;";
+        }
+        void callVoid(const std::string&, const std::string&, const std::vector<eng::JavaArg>&) override {}
+        std::optional<std::string> callString(const std::string&, const std::string& name,
+                                              const std::vector<eng::JavaArg>& args) override {
+            return "stand-in " + name + " " + args.at(0).s;
+        }
+    } standIn;
+    eng::java::setStandIn(&standIn);
+    eng::java::setVM(nullptr);
+    auto echo = eng::JavaStaticMethod::find(PROBE, "echo", "(Ljava/lang/String;)Ljava/lang/String;");
+    ASSERT_TRUE(echo);
+    EXPECT_EQ(echo->callString({eng::JavaArg::text(nullptr)}), "stand-in echo ");
+    EXPECT_FALSE(eng::JavaStaticMethod::find(PROBE, "last", "()Ljava/lang/String;"));
+    eng::java::setVM(JvmEnvironment::s_pVM);
+    auto real = eng::JavaStaticMethod::find(PROBE, "echo", "(Ljava/lang/String;)Ljava/lang/String;");
+    ASSERT_TRUE(real);
+    EXPECT_NE(real->callString({eng::JavaArg::text("x")}).value_or(""), "stand-in echo x");
+    eng::java::setStandIn(nullptr);
+}
+
 TEST_F(JavaBridgeTest, MissingClassesAndMethodsAreEmptyAndLeaveNoException) {
     struct Case {
         const char* cls;

@@ -1,15 +1,21 @@
-// The settings store against its real file: round trip in the shared-preferences format, a
-// writer killed at random moments, and files that do not parse.
+// The settings store against its real file: round trip in the shared-preferences format, entries
+// of the app's other code kept byte for byte, failed writes retried, a writer killed at random
+// moments, files that do not parse, and a read-only store that touches nothing.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -42,6 +48,27 @@ protected:
     void writeFile(const std::string& contents) {
         fs::create_directories(fs::path(m_path).parent_path());
         std::ofstream(m_path) << contents;
+    }
+    // The names in the store's folder.
+    std::set<std::string> folderNames() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(fs::path(m_path).parent_path())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+    // Every path under the test folder with its bytes ("/" for a folder).
+    std::map<std::string, std::string> snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_dir)) {
+            std::ifstream      in(entry.path(), std::ios::binary);
+            std::ostringstream bytes;
+            if (entry.is_regular_file()) {
+                bytes << in.rdbuf();
+            }
+            files[fs::relative(entry.path(), m_dir).string()] = entry.is_directory() ? "/" : bytes.str();
+        }
+        return files;
     }
 
     fs::path    m_dir;
@@ -111,8 +138,13 @@ TEST_F(SettingsTest, ABatchWritesOnceAndAnUnchangedValueNotAtAll) {
         store.setString("name", "tom");
         EXPECT_EQ(inodeOf(), first) << "nothing reaches the file inside the batch";
         EXPECT_EQ(store.getInt("best", 0), 2) << "but reads see the new values";
+        store.flush();
+        EXPECT_EQ(inodeOf(), first) << "a flush waits for the batch, so the save stays whole";
     }
     EXPECT_NE(inodeOf(), first);
+    const long second = inodeOf();
+    store.flush();
+    EXPECT_EQ(inodeOf(), second) << "a flush with the file up to date writes nothing";
     store.open(m_path);
     EXPECT_EQ(store.getInt("best", 0), 2);
     EXPECT_EQ(store.getString("name", ""), "tom");
@@ -138,7 +170,8 @@ TEST_F(SettingsTest, BadEntriesAreSkippedAndTheRestKept) {
     store.open(m_path);
     EXPECT_EQ(store.getInt("good", 0), 5);
     EXPECT_EQ(store.getString("s", ""), "ok");
-    for (const char* key : {"big", "word", "blank", "yes", "l"}) {
+    EXPECT_TRUE(store.getBool("yes", false)) << "booleans read in any case";
+    for (const char* key : {"big", "word", "blank", "l"}) {
         EXPECT_FALSE(store.has(key)) << key;
     }
     EXPECT_FALSE(fs::exists(m_path + ".corrupt-1")) << "a readable file with bad entries stays";
@@ -165,6 +198,251 @@ TEST_F(SettingsTest, AFileThatDoesNotParseIsMovedAsideAndTheStoreStartsEmpty) {
         store.open(m_path);
         EXPECT_EQ(store.getInt("a", 0), 2);
     }
+}
+
+// The file as Android writes it, with every kind of entry the platform knows, entries that do not
+// read, and a name given twice, around the game's own keys.
+TEST_F(SettingsTest, EntriesTheGameDoesNotUseSurviveASaveByteForByteInTheirPlace) {
+    const std::string before = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
+                               "    <long name=\"install_time\" value=\"1700000000123\" />\n"
+                               "    <boolean name=\"tumblepaw_sound\" value=\"true\" />\n"
+                               "    <float name=\"volume\" value=\"0.75\" />\n"
+                               "    <set name=\"seen_tips\">\n"
+                               "        <string>first &amp; &lt;second&gt;</string>\n"
+                               "        <string>third</string>\n"
+                               "    </set>\n"
+                               "    <int name=\"tumblepaw_highscore1\" value=\"3\" />\n"
+                               "    <null name=\"token\" />\n"
+                               "    <int name=\"x\" value=\"abc\"/>\n"
+                               "    <boolean name='maybe' value='yes' />\n"
+                               "    <widget name=\"w\" a=\"1 &gt; 0\">in <b>bold</b><!-- a > b --></widget>\n"
+                               "    <string name=\"rich\">a<i/>b</string>\n"
+                               "    <long name=\"best_time\" value=\"7\" />\n"
+                               "    <int value=\"1\" />\n"
+                               "    <int name=\"dup\" value=\"1\" />\n"
+                               "    <string name=\"tumblepaw_points\">AB<![CDATA[<&>]]></string>\n"
+                               "    <int name=\"dup\" value=\"2\" />\n"
+                               "</map>\n";
+    writeFile(before);
+    eng::Settings& store = eng::Settings::shared();
+    store.open(m_path);
+    EXPECT_EQ(store.fileState(), eng::Settings::FileState::Read);
+    EXPECT_TRUE(store.getBool("tumblepaw_sound", false));
+    EXPECT_EQ(store.getInt("tumblepaw_highscore1", 0), 3);
+    EXPECT_EQ(store.getString("tumblepaw_points", ""), "AB<&>");
+    EXPECT_EQ(store.getInt("dup", 0), 2) << "the later of two entries counts, as for every reader";
+    for (const char* unused : {"install_time", "volume", "seen_tips", "token", "x", "maybe", "w", "rich"}) {
+        EXPECT_FALSE(store.has(unused)) << unused;
+    }
+
+    {
+        const eng::Settings::Batch save(store);
+        store.setBool("tumblepaw_sound", false);
+        store.setInt("tumblepaw_highscore1", 9);
+        store.setInt("best_time", 8); // the game's set wins over the <long>, in its place
+        store.setString("added", "new");
+    }
+    ASSERT_TRUE(store.lastWriteSucceeded());
+    std::string expected = before;
+    const auto  replace = [&expected](const std::string& from, const std::string& to) {
+        const size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    replace("<boolean name=\"tumblepaw_sound\" value=\"true\" />",
+            "<boolean name=\"tumblepaw_sound\" value=\"false\" />");
+    replace("\"tumblepaw_highscore1\" value=\"3\"", "\"tumblepaw_highscore1\" value=\"9\"");
+    replace("<long name=\"best_time\" value=\"7\" />", "<int name=\"best_time\" value=\"8\" />");
+    replace("AB<![CDATA[<&>]]>", "AB&lt;&amp;&gt;"); // the game's own entries are in the store's format
+    replace("</map>\n", "    <string name=\"added\">new</string>\n</map>\n");
+    EXPECT_EQ(text(), expected);
+
+    store.open(m_path);
+    store.setInt("tumblepaw_highscore1", 10);
+    replace("\"tumblepaw_highscore1\" value=\"9\"", "\"tumblepaw_highscore1\" value=\"10\"");
+    EXPECT_EQ(text(), expected) << "a second round trip changes only what was set";
+}
+
+TEST_F(SettingsTest, BooleansReadInAnyCaseAndAreWrittenInLowerCase) {
+    const struct {
+        const char* text;
+        bool        value;
+    } cases[] = {{"true", true},   {"True", true},   {"TRUE", true},   {"tRuE", true},
+                 {"false", false}, {"False", false}, {"FALSE", false}, {"fALSE", false}};
+    std::string file = "<map>";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        file += "<boolean name=\"b" + std::to_string(i) + "\" value=\"" + cases[i].text + "\"/>";
+    }
+    writeFile(file + "<boolean name=\"other\" value=\"yes\"/></map>");
+    eng::Settings& store = eng::Settings::shared();
+    store.open(m_path);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(store.getBool("b" + std::to_string(i), !cases[i].value), cases[i].value) << cases[i].text;
+    }
+    EXPECT_FALSE(store.has("other")) << "only true and false are booleans";
+
+    store.setInt("n", 1);
+    const std::string written = text();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string line = "<boolean name=\"b" + std::to_string(i) + "\" value=\"" +
+                                 (cases[i].value ? "true" : "false") + "\" />";
+        EXPECT_NE(written.find(line), std::string::npos) << cases[i].text << "\n" << written;
+    }
+    EXPECT_NE(written.find("<boolean name=\"other\" value=\"yes\"/>"), std::string::npos) << written;
+}
+
+// Files are limited to `bytes` while it lives; SIGXFSZ is ignored, so a longer write fails with
+// EFBIG the way a full disk fails one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit       m_old{};
+    sighandler_t m_oldHandler = SIG_DFL;
+};
+
+size_t count(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// A score-up whose write fails must still reach the file: every later save retries, whatever it
+// sets, until the file holds what memory holds.
+TEST_F(SettingsTest, AFailedWriteIsRetriedByEveryLaterSaveUntilTheFileCatchesUp) {
+    const std::string padding(64 * 1024, 'p'); // the file outgrows the limit; the log lines do not
+    const struct {
+        const char*                         name;
+        std::function<void(eng::Settings&)> retry;
+    } retries[] = {
+        {"a set of the same value", [](eng::Settings& s) { s.setInt("best", 2); }},
+        {"a set of another key", [](eng::Settings& s) { s.setBool("sound", true); }},
+        {"a batch that changes nothing",
+         [](eng::Settings& s) {
+             const eng::Settings::Batch batch(s);
+             s.setInt("best", 2);
+         }},
+        {"a flush", [](eng::Settings& s) { s.flush(); }},
+    };
+    for (const auto& c : retries) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(m_path).parent_path());
+        eng::Settings& store = eng::Settings::shared();
+        store.open(m_path);
+        store.setString("padding", padding);
+        store.setInt("best", 1);
+        ASSERT_TRUE(store.lastWriteSucceeded());
+        const std::string saved = text();
+
+        ::testing::internal::CaptureStderr();
+        {
+            const FileSizeLimit full(16 * 1024);
+            store.setInt("best", 2);
+            EXPECT_FALSE(store.lastWriteSucceeded());
+            EXPECT_TRUE(store.isBehind());
+            c.retry(store); // still failing
+            store.setInt("best", 2);
+            EXPECT_TRUE(store.isBehind());
+        }
+        EXPECT_EQ(text(), saved) << "a failed write leaves the old file whole";
+        EXPECT_EQ(folderNames(), std::set<std::string>{"settings.xml"}) << "and no temporary file";
+
+        c.retry(store);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.isBehind());
+        EXPECT_TRUE(store.lastWriteSucceeded());
+        EXPECT_NE(text().find("<int name=\"best\" value=\"2\" />"), std::string::npos);
+        EXPECT_EQ(count(log, "cannot save"), 1u) << "one line for the failure, not one a retry\n" << log;
+        EXPECT_EQ(count(log, std::strerror(EFBIG)), 1u) << "with the reason\n" << log;
+        EXPECT_EQ(count(log, "caught up"), 1u) << log;
+
+        store.open(m_path);
+        EXPECT_EQ(store.getInt("best", 0), 2);
+        EXPECT_EQ(store.getString("padding", ""), padding);
+    }
+}
+
+// --print-save's way in: whatever the file holds, nothing on disk changes, whatever is set.
+TEST_F(SettingsTest, AReadOnlyStoreTouchesNothingOnDisk) {
+    const struct {
+        const char*              name;
+        const char*              contents; // nullptr: no file, nor its folder
+        eng::Settings::FileState state;
+    } cases[] = {
+        {"missing", nullptr, eng::Settings::FileState::Missing},
+        {"readable", "<map><int name=\"best\" value=\"4\"/><long name=\"l\" value=\"1\"/></map>",
+         eng::Settings::FileState::Read},
+        {"unreadable", "<map><int name=\"best\" value=\"4\"/>", eng::Settings::FileState::Unreadable},
+        {"not xml", "\x01\x02 not xml", eng::Settings::FileState::Unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(m_path).parent_path());
+        if (c.contents) {
+            writeFile(c.contents);
+            std::ofstream(m_path + ".tmp-Ab12Cd") << "a stray temporary file";
+        }
+        const auto     before = snapshot();
+        eng::Settings& store = eng::Settings::shared();
+        store.openReadOnly(m_path);
+        EXPECT_TRUE(store.isReadOnly());
+        EXPECT_EQ(store.fileState(), c.state);
+        EXPECT_EQ(store.getInt("best", 0), c.state == eng::Settings::FileState::Read ? 4 : 0);
+        store.setInt("best", 5);
+        {
+            const eng::Settings::Batch batch(store);
+            store.setString("name", "tom");
+        }
+        store.flush();
+        EXPECT_EQ(store.getInt("best", 0), 5) << "sets are kept in memory";
+        EXPECT_TRUE(store.isBehind());
+        EXPECT_EQ(snapshot(), before);
+    }
+}
+
+TEST_F(SettingsTest, OpeningRemovesOnlyTheTemporaryFilesOfAKilledWriter) {
+    writeFile("<map><int name=\"best\" value=\"4\"/></map>");
+    const fs::path folder = fs::path(m_path).parent_path();
+    const struct {
+        const char* name;
+        bool        stray;
+    } files[] = {
+        {"settings.xml.tmp-Ab12Cd", true},  {"settings.xml.tmp-zzzzzz", true},
+        {"settings.xml.tmp-Ab12C", false},  {"settings.xml.tmp-Ab12Cd7", false},
+        {"settings.xml.tmp-Ab_2Cd", false}, {"other.xml.tmp-Ab12Cd", false},
+        {"settings.xml.corrupt-1", false},  {"xsettings.xml.tmp-Ab12Cd", false},
+    };
+    std::set<std::string> kept = {"settings.xml", "settings.xml.tmp-Folder"};
+    fs::create_directory(folder / "settings.xml.tmp-Folder"); // the shape, but not a file
+    for (const auto& f : files) {
+        std::ofstream(folder / f.name) << "half a save";
+        if (!f.stray) {
+            kept.insert(f.name);
+        }
+    }
+    const std::set<std::string> all = folderNames();
+
+    eng::Settings& store = eng::Settings::shared();
+    store.openReadOnly(m_path);
+    EXPECT_EQ(folderNames(), all) << "a read-only open cleans nothing";
+    store.open(m_path);
+    EXPECT_EQ(folderNames(), kept);
+    EXPECT_EQ(store.getInt("best", 0), 4);
 }
 
 TEST_F(SettingsTest, TheDefaultLocationFollowsXdgDataHome) {
@@ -212,6 +490,8 @@ TEST_F(SettingsTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFile) {
         store.open(m_path);
         eng::setLogLevel(eng::LogLevel::Warn);
         EXPECT_FALSE(fs::exists(m_path + ".corrupt-1")) << "trial " << trial << " left a torn file";
+        EXPECT_EQ(folderNames(), std::set<std::string>{"settings.xml"})
+            << "the open cleans what the kill left";
         ASSERT_TRUE(store.has("round")) << "trial " << trial;
         const int         round = store.getInt("round", -99);
         const std::string copy = store.getString("copy", "");

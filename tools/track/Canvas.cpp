@@ -68,6 +68,12 @@ void Canvas::Line(float fX0, float fY0, float fX1, float fY1, uint32_t nRgb, flo
     }
 }
 
+void Canvas::FillRect(int nLeft, int nTop, int nWidth, int nHeight, uint32_t nRgb, float fAlpha) {
+    for (int y = nTop; y < nTop + nHeight; ++y)
+        for (int x = nLeft; x < nLeft + nWidth; ++x)
+            Blend(x, y, nRgb, fAlpha);
+}
+
 void Canvas::RectOutline(float fLeft, float fTop, float fWidth, float fHeight, uint32_t nRgb, float fAlpha) {
     const float fRight = fLeft + fWidth, fBottom = fTop + fHeight;
     Line(fLeft, fTop, fRight, fTop, nRgb, fAlpha);
@@ -98,7 +104,7 @@ bool Canvas::SavePng(const std::string& strPath, std::string& strError) const {
     const int nResult = IMG_SavePNG(pSurface, strPath.c_str());
     SDL_FreeSurface(pSurface);
     if (nResult != 0) {
-        strError = "cannot write --png '" + strPath + "': " + SDL_GetError();
+        strError = "cannot write '" + strPath + "': " + SDL_GetError();
         return false;
     }
     return true;

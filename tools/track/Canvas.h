@@ -27,6 +27,8 @@ public:
     void FillDisc(float fCx, float fCy, float fRadius, uint32_t nRgb, float fAlpha);
     void Ring(float fCx, float fCy, float fRadius, float fThickness, uint32_t nRgb, float fAlpha);
     void Line(float fX0, float fY0, float fX1, float fY1, uint32_t nRgb, float fAlpha);
+    // Pixels nLeft .. nLeft + nWidth - 1 by nTop .. nTop + nHeight - 1.
+    void FillRect(int nLeft, int nTop, int nWidth, int nHeight, uint32_t nRgb, float fAlpha);
     void RectOutline(float fLeft, float fTop, float fWidth, float fHeight, uint32_t nRgb, float fAlpha);
     // Draws image with its top left corner at pixel (nLeft, nTop), using the image's alpha.
     void DrawImage(const Image& image, int nLeft, int nTop);

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "AtlasFrame.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
-#include <pugixml.hpp>
 
 namespace fs = std::filesystem;
 
@@ -17,80 +17,6 @@ namespace {
 
 constexpr float SCALE_X = 1.5f;        // layout to design units on x
 constexpr float SCALE_Y = 5.0f / 3.0f; // layout to design units on y
-
-struct FrameInfo {
-    int         m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0; // rect in the texture, unrotated size
-    bool        m_bRotated = false;                              // stored turned 90 degrees clockwise
-    float       m_fOffsetX = 0.0f, m_fOffsetY = 0.0f;            // trimmed centre offset, y up
-    float       m_fSourceWidth = 0.0f, m_fSourceHeight = 0.0f;   // untrimmed size, 0 when not given
-    std::string m_strTexture;
-};
-
-// The value node that follows <key>strKey</key> in a plist <dict>.
-pugi::xml_node DictValue(const pugi::xml_node& dict, const char* szKey) {
-    for (pugi::xml_node node = dict.child("key"); node; node = node.next_sibling("key"))
-        if (std::string(node.child_value()) == szKey) return node.next_sibling();
-    return {};
-}
-
-pugi::xml_node DictValueAny(const pugi::xml_node& dict, const char* szKey, const char* szOtherKey) {
-    pugi::xml_node node = DictValue(dict, szKey);
-    return node ? node : DictValue(dict, szOtherKey);
-}
-
-// The numbers of a plist geometry string such as "{{1,2},{3,4}}".
-std::vector<float> Numbers(const char* szText) {
-    std::vector<float> aValues;
-    const char*        p = szText;
-    while (*p) {
-        char*       pEnd = nullptr;
-        const float f = std::strtof(p, &pEnd);
-        if (pEnd != p) {
-            aValues.push_back(f);
-            p = pEnd;
-        } else {
-            ++p;
-        }
-    }
-    return aValues;
-}
-
-bool ReadFrame(const fs::path& plistPath, const char* szFrame, FrameInfo& info) {
-    pugi::xml_document doc;
-    if (!doc.load_file(plistPath.c_str())) return false;
-    const pugi::xml_node root = doc.child("plist").child("dict");
-    const pugi::xml_node frame = DictValue(DictValue(root, "frames"), szFrame);
-    if (!frame) return false;
-    const std::vector<float> aRect = Numbers(DictValueAny(frame, "frame", "textureRect").child_value());
-    if (aRect.size() != 4 || aRect[2] <= 0.0f || aRect[3] <= 0.0f) return false;
-    info.m_nX = static_cast<int>(aRect[0]);
-    info.m_nY = static_cast<int>(aRect[1]);
-    info.m_nWidth = static_cast<int>(aRect[2]);
-    info.m_nHeight = static_cast<int>(aRect[3]);
-    info.m_bRotated = std::string(DictValueAny(frame, "rotated", "textureRotated").name()) == "true";
-    const std::vector<float> aOffset = Numbers(DictValueAny(frame, "offset", "spriteOffset").child_value());
-    if (aOffset.size() == 2) {
-        info.m_fOffsetX = aOffset[0];
-        info.m_fOffsetY = aOffset[1];
-    }
-    const std::vector<float> aSource =
-        Numbers(DictValueAny(frame, "sourceSize", "spriteSourceSize").child_value());
-    if (aSource.size() == 2) {
-        info.m_fSourceWidth = aSource[0];
-        info.m_fSourceHeight = aSource[1];
-    }
-    // The texture sits beside the plist; only its file name is taken from the metadata.
-    const pugi::xml_node metadata = DictValue(root, "metadata");
-    for (const char* szKey : {"textureFileName", "realTextureFileName"}) {
-        const fs::path  name = fs::path(DictValue(metadata, szKey).child_value()).filename();
-        std::error_code error;
-        if (!name.empty() && fs::is_regular_file(plistPath.parent_path() / name, error)) {
-            info.m_strTexture = (plistPath.parent_path() / name).string();
-            return true;
-        }
-    }
-    return false;
-}
 
 bool LoadImage(const std::string& strPath, Image& image) {
     SDL_Surface* pLoaded = IMG_Load(strPath.c_str());
@@ -113,7 +39,7 @@ bool LoadImage(const std::string& strPath, Image& image) {
 }
 
 // Cuts a frame out of its texture, turning a rotated frame back upright.
-bool CutFrame(const Image& texture, const FrameInfo& info, Image& frame) {
+bool CutFrame(const Image& texture, const AtlasFrame& info, Image& frame) {
     const int nStoredWidth = info.m_bRotated ? info.m_nHeight : info.m_nWidth;
     const int nStoredHeight = info.m_bRotated ? info.m_nWidth : info.m_nHeight;
     if (info.m_nX < 0 || info.m_nY < 0 || info.m_nX + nStoredWidth > texture.m_nWidth ||
@@ -149,7 +75,7 @@ std::string FindAssetsAbove(fs::path dir) {
 
 std::string FindAssetRoot() {
     if (char* szBase = SDL_GetBasePath()) {
-        const std::string strFound = FindAssetsAbove(fs::path(szBase).parent_path());
+        std::string strFound = FindAssetsAbove(fs::path(szBase).parent_path());
         SDL_free(szBase);
         if (!strFound.empty()) return strFound;
     }
@@ -163,10 +89,10 @@ bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, st
     std::snprintf(szName, sizeof szName, "play0%d.plist", nLevel);
     const fs::path plistPath = fs::path(strAssetRoot) / "Resource" / szName;
     std::snprintf(szName, sizeof szName, "play_bg0%d.png", nLevel);
-    FrameInfo info;
-    Image     texture, background;
-    if (!ReadFrame(plistPath, szName, info) || !LoadImage(info.m_strTexture, texture) ||
-        !CutFrame(texture, info, background)) {
+    AtlasFrame info;
+    Image      texture, background;
+    if (!ReadAtlasFrame(plistPath, szName, info) || info.m_strTexture.empty() ||
+        !LoadImage(info.m_strTexture, texture) || !CutFrame(texture, info, background)) {
         strNote = "no frame " + std::string(szName) + " in " + plistPath.string();
         return false;
     }
@@ -184,8 +110,7 @@ bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, st
     }
 
     // The room: anchor (0, 0) at design (0, 0); a trimmed frame keeps its place in the untrimmed box.
-    const float fSourceWidth =
-        info.m_fSourceWidth > 0.0f ? info.m_fSourceWidth : static_cast<float>(info.m_nWidth);
+    const float fSourceWidth = ContentWidth(info);
     const float fSourceHeight =
         info.m_fSourceHeight > 0.0f ? info.m_fSourceHeight : static_cast<float>(info.m_nHeight);
     const float fLeft = fSourceWidth / 2.0f + info.m_fOffsetX - static_cast<float>(info.m_nWidth) / 2.0f;

@@ -1,5 +1,6 @@
 #include "TrackOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -57,9 +58,11 @@ bool ParseAngleRange(const std::string& strText, TrackOptions& options) {
 
 const char* TrackUsage() {
     return "usage: tumblepaw-track --level N (--angle RAD | --angles FROM:TO:STEP) [--dir D] [--strength W]\n"
-           "                       [--png FILE] [--assets DIR]\n"
+           "                       [--judge [--animal I]] [--png FILE] [--assets DIR]\n"
+           "       tumblepaw-track --level N (--map FILE | --map-csv) [--animal I] [--assets DIR]\n"
            "\n"
-           "Computes the 51-frame throw track of a level with the game's own track calculator.\n"
+           "Computes the 51-frame throw track of a level with the game's own track calculator, and\n"
+           "judges it with the rooms' own decision.\n"
            "\n"
            "  --level N              level number, 1 to 3\n"
            "  --angle RAD            throw angle in radians (pi/2 is straight up), read as a float\n"
@@ -67,10 +70,27 @@ const char* TrackUsage() {
            "                         (at most 2000 angles); each track is printed after a line\n"
            "                         \"# angle A\", a refused angle as \"refused\"; exit status 0\n"
            "  --dir D                wind direction: 1 or +1 blows toward +x, -1 toward -x (default 1)\n"
-           "  --strength W           wind speed, 0 to 1000 (default 0); the animal's wind factor is 1.0\n"
+           "  --strength W           wind strength as the calculator receives it, 0 to 1000 (default 0):\n"
+           "                         no animal's wind factor is applied\n"
+           "  --judge                print the room's decision instead of the frames: a line\n"
+           "                         \"outcome,scored,end_frame,slide_y,tilt\" and one line of values;\n"
+           "                         with --angles \"angle,\" comes first and a refused angle prints\n"
+           "                         \"A,refused\"\n"
+           "  --animal I             0 yellow cat (default), 1 black cat, 2 white cat, 3 dog, 4 rat: the\n"
+           "                         width of its first flight frame sizes the box (112 when the assets\n"
+           "                         cannot be read, said on stderr); only with --judge or a map\n"
            "  --png FILE             also draw the track(s) into a 480 x 800 PNG in design space, over the\n"
            "                         room's pictures when the assets have them, else over a grid of\n"
            "                         20 layout units; the hit rectangles are outlined, frame 40 is ringed\n"
+           "  --map FILE             draw the outcome map into a 1100 x 890 PNG: every whole degree from\n"
+           "                         40 to 140 across, wind strength -12 to +12 in steps of 0.1 up\n"
+           "                         (negative blows toward -x), coloured by the room's decision, with\n"
+           "                         the wind the animal meets in play (5.99 x its wind factor) marked\n"
+           "                         and the share of throws that score\n"
+           "  --map-csv              print the map's cells: \"strength,angle,outcome,scored,end_frame\",\n"
+           "                         angle in degrees, strengths upward; outcome clean, graze, struck,\n"
+           "                         missed, refused, or clean-left / graze-left for a pass that then\n"
+           "                         leaves the screen (it scores); end_frame empty when refused\n"
            "  --assets DIR           asset root holding Resource/ (default: the assets/ folder found\n"
            "                         above the executable or the current directory)\n"
            "  --help                 this text\n"
@@ -78,45 +98,61 @@ const char* TrackUsage() {
            "Output: a line \"frame,x,y,scale\", then 51 lines \"i,x,y,scale\" in track units (layout\n"
            "units, y down from the top of the 480 grid), scale with 7 decimals. stdout is the same with\n"
            "or without --png.\n"
+           "Judgement: outcome clean, graze, struck or missed (a pass that later leaves the screen keeps\n"
+           "its outcome and scores); scored 0 or 1; end_frame the tick the flight ends on (51 when the\n"
+           "animal flies to the end); slide_y the design-unit height the animal slides to, 7 decimals,\n"
+           "empty when it does not slide; tilt the sprite's rotation in degrees, 0, 30 or -30.\n"
            "Exit status: 0 done, 3 the single --angle was refused by the level (prints \"refused\"),\n"
-           "2 bad or missing argument or an unwritable picture (one line on stderr, nothing written).\n";
+           "2 bad, missing or conflicting arguments or an unwritable picture (one line on stderr,\n"
+           "nothing written).\n";
 }
 
 bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string& strError) {
-    bool bLevel = false, bAngle = false, bDir = false, bStrength = false, bPng = false, bAssets = false;
+    std::vector<std::string> aSeen;
+    auto                     seen = [&](const char* szFlag) {
+        return std::find(aSeen.begin(), aSeen.end(), szFlag) != aSeen.end();
+    };
     for (int i = 1; i < argc; ++i) {
         const std::string strFlag = argv[i];
         if (strFlag == "--help" || strFlag == "-h") {
             options.m_bHelp = true;
             return true;
         }
-        const bool bKnown = strFlag == "--level" || strFlag == "--angle" || strFlag == "--angles" ||
-                            strFlag == "--dir" || strFlag == "--strength" || strFlag == "--png" ||
-                            strFlag == "--assets";
+        const bool bSwitch = strFlag == "--judge" || strFlag == "--map-csv";
+        const bool bKnown = bSwitch || strFlag == "--level" || strFlag == "--angle" ||
+                            strFlag == "--angles" || strFlag == "--dir" || strFlag == "--strength" ||
+                            strFlag == "--png" || strFlag == "--assets" || strFlag == "--animal" ||
+                            strFlag == "--map";
         if (!bKnown) {
             strError = "unknown argument '" + strFlag + "' (see --help)";
             return false;
+        }
+        const bool bAngleFlag = strFlag == "--angle" || strFlag == "--angles";
+        if (bAngleFlag && (seen("--angle") || seen("--angles"))) {
+            strError = "give one --angle or one --angles";
+            return false;
+        }
+        if (seen(strFlag.c_str())) {
+            strError = strFlag + " given twice";
+            return false;
+        }
+        aSeen.push_back(strFlag);
+        if (strFlag == "--judge") {
+            options.m_bJudge = true;
+            continue;
+        }
+        if (strFlag == "--map-csv") {
+            options.m_bMapCsv = true;
+            continue;
         }
         if (i + 1 >= argc) {
             strError = strFlag + " needs a value";
             return false;
         }
         const char* szValue = argv[++i];
-        bool*       pSeen = strFlag == "--level"      ? &bLevel
-                            : strFlag == "--dir"      ? &bDir
-                            : strFlag == "--strength" ? &bStrength
-                            : strFlag == "--png"      ? &bPng
-                            : strFlag == "--assets"   ? &bAssets
-                                                      : &bAngle;
-        if (*pSeen) {
-            strError = strFlag == "--angle" || strFlag == "--angles" ? "give one --angle or one --angles"
-                                                                     : strFlag + " given twice";
-            return false;
-        }
-        *pSeen = true;
 
         if (strFlag == "--level") {
-            if (std::strcmp(szValue, "1") && std::strcmp(szValue, "2") && std::strcmp(szValue, "3")) {
+            if (std::strlen(szValue) != 1 || szValue[0] < '1' || szValue[0] > '3') {
                 strError = std::string("--level must be 1, 2 or 3, not '") + szValue + "'";
                 return false;
             }
@@ -152,12 +188,21 @@ bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string
                 return false;
             }
             options.m_fStrength = fStrength;
-        } else if (strFlag == "--png") {
-            if (!*szValue) {
-                strError = "--png needs a file name";
+        } else if (strFlag == "--animal") {
+            if (std::strlen(szValue) != 1 || szValue[0] < '0' || szValue[0] > '4') {
+                strError =
+                    std::string("--animal must be 0 to 4 (yellow cat, black cat, white cat, dog, rat), "
+                                "not '") +
+                    szValue + "'";
                 return false;
             }
-            options.m_strPng = szValue;
+            options.m_nAnimal = szValue[0] - '0';
+        } else if (strFlag == "--png" || strFlag == "--map") {
+            if (!*szValue) {
+                strError = strFlag + " needs a file name";
+                return false;
+            }
+            (strFlag == "--png" ? options.m_strPng : options.m_strMap) = szValue;
         } else {
             if (!*szValue) {
                 strError = "--assets needs a folder";
@@ -166,12 +211,27 @@ bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string
             options.m_strAssets = szValue;
         }
     }
-    if (!bLevel) {
+    if (!seen("--level")) {
         strError = "missing --level N (1 to 3)";
         return false;
     }
-    if (!bAngle) {
-        strError = "missing --angle RAD or --angles FROM:TO:STEP";
+    if (options.MapMode()) {
+        // The map throws every angle in every wind itself.
+        const char* szMap = options.m_strMap.empty() ? "--map-csv" : "--map";
+        for (const char* szFlag : {"--angle", "--angles", "--dir", "--strength", "--judge", "--png"}) {
+            if (seen(szFlag)) {
+                strError = std::string(szMap) + " covers every angle and wind; it takes no " + szFlag;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!seen("--angle") && !seen("--angles")) {
+        strError = "missing --angle RAD or --angles FROM:TO:STEP (or --map FILE, --map-csv)";
+        return false;
+    }
+    if (seen("--animal") && !options.m_bJudge) {
+        strError = "--animal sizes the box of --judge, --map and --map-csv; give one of them";
         return false;
     }
     return true;

@@ -1,0 +1,116 @@
+#include "host/JavaPartStandIn.h"
+
+#include <cstring>
+
+#include "core/DeviceKey.h"
+#include "engine/runtime/Director.h"
+
+namespace host {
+
+namespace {
+const char* const WRAPPER = "com/tumblepaw/jni/JniWrapper";
+
+struct Method {
+    const char* name;
+    const char* signature;
+};
+const Method METHODS[] = {
+    {"event", "(Ljava/lang/String;ILjava/lang/String;Z)V"},
+    {"showMemInfo", "()V"},
+    {"showAd", "(I)V"},
+    {"getUUIDKey", "()Ljava/lang/String;"},
+};
+
+std::string FramePrefix(const char* call) {
+    return "{\"frame\":" + std::to_string(eng::Director::shared().frameCount()) + ",\"call\":\"" + call +
+           "\"";
+}
+} // namespace
+
+bool ShowsInterstitial(int count) {
+    return count >= 0 && (count + 1) % 3 == 0;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                out += escape;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+JavaPartStandIn::~JavaPartStandIn() {
+    if (m_pFile) std::fclose(m_pFile);
+}
+
+bool JavaPartStandIn::openJournal(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) return false;
+    if (m_pFile) std::fclose(m_pFile);
+    m_pFile = file;
+    return true;
+}
+
+bool JavaPartStandIn::answers(const std::string& className, const std::string& name,
+                              const std::string& signature) const {
+    if (className != WRAPPER) return false;
+    for (const Method& method : METHODS)
+        if (name == method.name && signature == method.signature) return true;
+    return false;
+}
+
+void JavaPartStandIn::callVoid(const std::string&, const std::string& name,
+                               const std::vector<eng::JavaArg>& args) {
+    if (name == "event" && args.size() == 4) {
+        record(FramePrefix("event") + ",\"name\":" + JsonString(args[0].s) +
+               ",\"value\":" + std::to_string(args[1].i) + ",\"data\":" + JsonString(args[2].s) +
+               ",\"flag\":" + (args[3].b ? "true" : "false") + "}");
+    } else if (name == "showAd" && args.size() == 1) {
+        record(FramePrefix("showAd") + ",\"count\":" + std::to_string(args[0].i) +
+               ",\"interstitial\":" + (ShowsInterstitial(args[0].i) ? "true" : "false") + "}");
+    } else if (name == "showMemInfo") {
+        record(FramePrefix("showMemInfo") + "}");
+    }
+}
+
+std::optional<std::string> JavaPartStandIn::callString(const std::string&, const std::string& name,
+                                                       const std::vector<eng::JavaArg>&) {
+    if (name != "getUUIDKey") return std::nullopt;
+    record(FramePrefix("getUUIDKey") + "}");
+    return fallbackDeviceKey();
+}
+
+void JavaPartStandIn::record(std::string line) {
+    if (m_pFile) {
+        std::fputs(line.c_str(), m_pFile);
+        std::fputc('\n', m_pFile);
+        std::fflush(m_pFile); // a killed run keeps every line written so far
+    }
+    if (m_bKeepLines) m_aLines.push_back(std::move(line));
+}
+
+} // namespace host

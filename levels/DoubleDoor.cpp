@@ -1,0 +1,84 @@
+#include "levels/DoubleDoor.h"
+
+#include <string>
+
+#include "bridge/JavaCalls.h"
+#include "core/Constants.h"
+#include "core/GameConstants.h"
+#include "core/Global.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "levels/RoomCheck.h"
+#include "sprites/CatAniSprite.h"
+
+eng::Scene* DoubleDoor::scene() {
+    return MakeRoomScene(create(), "DoubleDoor");
+}
+
+DoubleDoor* DoubleDoor::create() {
+    return eng::createZeroed<DoubleDoor>();
+}
+
+bool DoubleDoor::init() {
+    if (!eng::Layer::init()) return false;
+    showMemInfo();
+    initScene();
+    return true;
+}
+
+void DoubleDoor::loadUI() {
+    addRoomPictures("Resource/play01.plist", "Resource/play/play_out01.png", {160.0f, 289.5f},
+                    "play_bg01.png", "play_scorepanel01.png");
+}
+
+void DoubleDoor::reEnter() {
+    Global* global = Global::sharedInstance();
+    m_lblBest->setText(std::to_string(global->m_nHighScore1));
+    m_nScore = 0;
+    m_nBestScore = global->m_nHighScore1;
+    const DoubleDoorGeometry g = DoubleDoorGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    m_rcDoor = g.door;
+    m_rcLeftJamb = g.leftJamb;
+    m_rcRightJamb = g.rightJamb;
+    m_rcLeftLeaf = g.leftLeaf;
+    m_rcRightLeaf = g.rightLeaf;
+    m_rcPost = g.post;
+}
+
+void DoubleDoor::startMove(float dt) {
+    (void)dt;
+    if (!m_bThrown) return;
+    ++m_nFrame;
+    getTrack();
+    eng::Sprite*             cat = m_pCat->sprite();
+    const DoubleDoorGeometry geometry{m_rcDoor,     m_rcLeftJamb,  m_rcRightJamb,
+                                      m_rcLeftLeaf, m_rcRightLeaf, m_rcPost};
+    const TickDecision       decision =
+        CheckDoubleDoor(geometry, currentTick(), {Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    if (decision.kind == TickDecision::Kind::Hit) {
+        m_bScored = false; // decided at the check frame, before any pass
+        hitAnimation(decision.slideY);
+        return;
+    }
+    if (decision.kind == TickDecision::Kind::Pass) {
+        if (decision.outcome == ThrowOutcome::Graze) cat->setRotation(decision.tilt);
+        m_bScored = true;
+        // Behind the room picture, in front of the view: seen through the door only.
+        reorderChild(cat, 0);
+        // The sprite still stands on the previous frame: this tick has not moved it yet.
+        m_bPassedLeft = cat->position().x < m_rcDoor.origin.x + m_rcDoor.size.width / 2.0f;
+    }
+    moveOrLand();
+}
+
+void DoubleDoor::updateHighScore(int score) {
+    Global* global = Global::sharedInstance();
+    global->m_nHighScore1 = score;
+    event("level_1_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+}
+
+void DoubleDoor::runScoreUpAction() {
+    // From the middle of the leaf the animal went through.
+    const eng::Rect& leaf = m_bPassedLeft ? m_rcLeftLeaf : m_rcRightLeaf;
+    flyScoreUp({leaf.origin.x + leaf.size.width / 2.0f, leaf.origin.y + leaf.size.height / 2.0f});
+}

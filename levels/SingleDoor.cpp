@@ -1,0 +1,68 @@
+#include "levels/SingleDoor.h"
+
+#include <string>
+
+#include "bridge/JavaCalls.h"
+#include "core/Constants.h"
+#include "core/GameConstants.h"
+#include "core/Global.h"
+#include "engine/scene/Label.h"
+#include "levels/RoomCheck.h"
+
+eng::Scene* SingleDoor::scene() {
+    return MakeRoomScene(create(), "SingleDoor");
+}
+
+SingleDoor* SingleDoor::create() {
+    return eng::createZeroed<SingleDoor>();
+}
+
+bool SingleDoor::init() {
+    if (!eng::Layer::init()) return false;
+    const SingleDoorGeometry g = SingleDoorGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    m_fLeftFloorSlope = g.leftFloorSlope;
+    m_fLeftFloorY = g.leftFloorY;
+    m_fRightEdgeY = g.rightEdgeY;
+    m_fRightFloorY = g.rightFloorY;
+    m_fRightFloorX = g.rightFloorX;
+    initScene();
+    return true;
+}
+
+void SingleDoor::loadUI() {
+    addRoomPictures("Resource/play02.plist", "Resource/play/play_out02.png", {179.5f, 270.0f},
+                    "play_bg02.png", "play_scorepanel02.png");
+}
+
+void SingleDoor::reEnter() {
+    Global* global = Global::sharedInstance();
+    m_lblBest->setText(std::to_string(global->m_nHighScore2));
+    m_nScore = 0;
+    m_nBestScore = global->m_nHighScore2;
+    const SingleDoorGeometry g = SingleDoorGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    m_rcDoor = g.door;
+    m_rcWall = g.wall;
+}
+
+void SingleDoor::startMove(float dt) {
+    (void)dt;
+    if (!m_bThrown) return;
+    ++m_nFrame;
+    getTrack();
+    const SingleDoorGeometry geometry{m_rcDoor,      m_rcWall,       m_fLeftFloorSlope, m_fLeftFloorY,
+                                      m_fRightEdgeY, m_fRightFloorY, m_fRightFloorX};
+    const TickDecision       decision =
+        CheckSingleDoor(geometry, currentTick(), {Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    if (followVanishing(decision)) moveOrLand();
+}
+
+void SingleDoor::updateHighScore(int score) {
+    Global* global = Global::sharedInstance();
+    global->m_nHighScore2 = score;
+    event("level_2_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+}
+
+void SingleDoor::runScoreUpAction() {
+    flyScoreUp({m_rcDoor.origin.x + m_rcDoor.size.width / 2.0f,
+                m_rcDoor.origin.y + m_rcDoor.size.height / 2.0f}); // the door's middle
+}

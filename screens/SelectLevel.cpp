@@ -1,0 +1,179 @@
+#include "screens/SelectLevel.h"
+
+#include <cstdio>
+
+#include "bridge/JavaCalls.h"
+#include "core/Constants.h"
+#include "core/GameConstants.h"
+#include "core/Global.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Button.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "levels/DoubleDoor.h"
+#include "levels/SingleDoor.h"
+#include "levels/SingleWindow.h"
+#include "screens/MainMenu.h"
+
+namespace {
+
+const char* const TAG = "SelectLevel";
+
+constexpr int FRAME_NAME_SIZE = 30;
+
+// Every name is 25 characters, e.g. "select_btn_level01_nl.png". False (name left empty) for an
+// index without a room, which has no picture.
+bool levelFrameName(char (&name)[FRAME_NAME_SIZE], int level) {
+    if (level < 0 || level >= LEVEL_COUNT) {
+        ENG_LOGW(TAG, "level index %d has no picture", level);
+        return false;
+    }
+    std::snprintf(name, sizeof name, "select_btn_level%02d_nl.png", level + 1);
+    return true;
+}
+
+// A replacement asked for in this frame (back, or a level start) must stay the only one.
+bool isLeaving() {
+    return eng::Director::shared().pendingScene() != nullptr;
+}
+
+eng::Button* atlasButton(const char* normal, const char* selected, const eng::Button::Handler& handler) {
+    return eng::Button::createWithSprites(eng::Sprite::createWithFrameName(normal),
+                                          eng::Sprite::createWithFrameName(selected), handler);
+}
+
+} // namespace
+
+eng::Scene* SelectLevel::scene() {
+    eng::Scene* scene = eng::Scene::create();
+    if (SelectLevel* layer = create())
+        scene->addChild(layer, 0);
+    else
+        ENG_LOGE(TAG, "the level select could not be built; its scene stays empty");
+    return scene;
+}
+
+SelectLevel* SelectLevel::create() {
+    return eng::createZeroed<SelectLevel>();
+}
+
+bool SelectLevel::init() {
+    if (!eng::Layer::init()) return false;
+    showMemInfo();
+    loadUI();
+    setTouchEnabled(true);
+    setKeyEnabled(true);
+    return true;
+}
+
+void SelectLevel::loadUI() {
+    eng::SpriteFrameCache::shared().addSpriteFramesWithFile("Resource/selectlevel.plist");
+
+    m_spBackground = eng::Sprite::createWithFrameName("select_bg.png");
+    m_spBackground->setAnchorPoint({0.0f, 0.0f});
+    m_spBackground->setPosition(0.0f, 0.0f);
+    addChild(m_spBackground, 0);
+
+    m_spTitle = eng::Sprite::createWithFrameName("select_title.png");
+    Global::setPosition(m_spTitle, {190.5f, 439.8f});
+    addChild(m_spTitle, 0);
+
+    auto pressed = [this](eng::Object* sender) { btnClicked(sender); };
+    m_btnBack = atlasButton("select_btn_back_nl.png", "select_btn_back_st.png", pressed);
+    Global::setPosition(m_btnBack, {44.4f, 439.8f});
+
+    char name[FRAME_NAME_SIZE] = {};
+    levelFrameName(name, Global::sharedInstance()->m_nLevel);
+    m_spLevel = eng::Sprite::createWithFrameName(name);
+    Global::setPosition(m_spLevel, {160.0f, 220.0f});
+    addChild(m_spLevel, 1);
+
+    m_btnPrev = atlasButton("select_btn_pre_nl.png", "select_btn_pre_st.png", pressed);
+    Global::setPosition(m_btnPrev, {39.5f, 220.0f});
+    m_btnNext = atlasButton("select_btn_next_nl.png", "select_btn_next_st.png", pressed);
+    Global::setPosition(m_btnNext, {281.5f, 220.0f});
+
+    eng::Menu* menu = eng::Menu::create({m_btnBack, m_btnPrev, m_btnNext});
+    menu->setAnchorPoint({0.0f, 0.0f});
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu, 1);
+}
+
+void SelectLevel::btnClicked(eng::Object* sender) {
+    // A press released in the same frame as a level start or back: the screen is already gone.
+    if (m_bStarting || isLeaving()) return;
+    Global::playEffect(Constants::EFFECT_BTN_CLICK());
+    Global* global = Global::sharedInstance();
+    if (sender == m_btnBack) {
+        back();
+    } else if (sender == m_btnPrev) {
+        if (--global->m_nLevel < 0) global->m_nLevel = LEVEL_COUNT - 1;
+        updateLevel();
+    } else if (sender == m_btnNext) {
+        if (++global->m_nLevel > LEVEL_COUNT - 1) global->m_nLevel = 0;
+        updateLevel();
+    }
+}
+
+void SelectLevel::updateLevel() {
+    const int level = Global::sharedInstance()->m_nLevel;
+    char      name[FRAME_NAME_SIZE] = {};
+    if (!levelFrameName(name, level)) return; // the last picture stays
+    // Only the picture changes: position, scale and z-order stay.
+    eng::Sprite* picture = eng::Sprite::createWithFrameName(name);
+    if (!picture || !picture->texture()) return; // the cache has logged the missing frame
+    m_spLevel->setTexture(picture->texture());
+    m_spLevel->setTextureRect(picture->textureRect(), picture->isTextureRectRotated());
+}
+
+void SelectLevel::back() {
+    if (isLeaving()) return;
+    eng::Director::shared().replaceScene(MainMenu::scene());
+}
+
+void SelectLevel::onTouchesBegan(const eng::TouchList& touches) {
+    if (m_bStarting || touches.empty()) return;
+    const eng::Point world = eng::Director::shared().convertToDesign(touches.front().location);
+    const eng::Point local = m_spLevel->convertToNodeSpace(world);
+    const eng::Size  size = m_spLevel->contentSize();
+    if (!eng::Rect(0.0f, 0.0f, size.width, size.height).containsPoint(local)) return;
+    if (isLeaving()) return; // back was pressed earlier in this frame
+
+    Global::playEffect(Constants::EFFECT_BTN_CLICK());
+    eng::Director& director = eng::Director::shared();
+    switch (const int level = Global::sharedInstance()->m_nLevel) {
+    case 0:
+        m_bStarting = true;
+        director.replaceScene(DoubleDoor::scene());
+        break;
+    case 1:
+        m_bStarting = true;
+        director.replaceScene(SingleDoor::scene());
+        break;
+    case 2:
+        m_bStarting = true;
+        director.replaceScene(SingleWindow::scene());
+        break;
+    default:
+        ENG_LOGW(TAG, "level index %d has no room; nothing starts", level);
+        break;
+    }
+}
+
+void SelectLevel::onTouchesEnded(const eng::TouchList& touches) {
+    (void)touches;
+}
+
+void SelectLevel::onKeyReleased(int keyCode) {
+    ENG_LOGD(TAG, "SelectLevel::onKeyReleased()");
+    if (keyCode == eng::Key::BACK() && !m_bStarting) back();
+}
+
+void SelectLevel::onEnter() {
+    m_bStarting = false;
+    eng::Layer::onEnter();
+    event("levelselect", 0, "", true);
+}

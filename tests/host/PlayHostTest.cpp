@@ -1,0 +1,107 @@
+// A room played through the host with a fixed wall clock: the journal of the Java part's calls
+// and the progress --print-save reads back tell the same story as the throws, and a replay writes
+// the same journal again.
+
+#include <cmath>
+#include <regex>
+
+#include "tests/host/HostFixture.h"
+
+namespace {
+
+class PlayHostTest : public HostRun {
+protected:
+    // Swipes from the resting animal at these angles, one every 200 frames (a throw takes < 150).
+    fs::path throwsScript(const std::vector<double>& degrees) {
+        std::ostringstream text;
+        text << "# level 1, one swipe every 200 frames\n";
+        int frame = 40;
+        for (double d : degrees) {
+            const double rad = d * M_PI / 180.0;
+            text << "at " << frame << " swipe 240 108.33 " << 240.0 + 90.0 * std::cos(rad) << " "
+                 << 108.33 + 90.0 * std::sin(rad) << " 4\n";
+            frame += 200;
+        }
+        text << "at " << frame << " quit\n";
+        return writeScript("throws.script", text.str());
+    }
+    static std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream       in(text);
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line);
+        return out;
+    }
+    static int field(const std::string& line, const char* name) {
+        const std::regex re(std::string("\"") + name + "\":(-?[0-9]+)");
+        std::smatch      m;
+        return std::regex_search(line, m, re) ? std::stoi(m[1]) : -1;
+    }
+};
+
+TEST_F(PlayHostTest, TheJournalAndTheSavedProgressAgreeWithTheThrows) {
+    const fs::path                 script = throwsScript({75, 84, 91, 70, 50, 75, 95, 60, 76, 89.5});
+    const std::string              key = "000102030405060708090A0B0C0D0E0F";
+    const std::vector<std::string> common = {"--level", "1", "--clock", "1700000000", "--device-key", key};
+    std::vector<std::string>       args = headless(script, common);
+    args.insert(args.end(), {"--events", (m_dir / "journal.jsonl").string()});
+    const Result played = run(args);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::string journal = readAll(m_dir / "journal.jsonl");
+    EXPECT_EQ(journal.find(key), std::string::npos) << "never the key";
+
+    int throws = 0, points = 0, streak = 0, best = 0, lastBest = 0, lastFrame = -1;
+    for (const std::string& line : lines(journal)) {
+        const int frame = field(line, "frame");
+        EXPECT_GE(frame, lastFrame) << "in the order made";
+        lastFrame = frame;
+        if (line.find(R"("call":"showAd")") != std::string::npos) {
+            EXPECT_EQ(field(line, "count"), throws) << "finished throws before this one";
+            ++throws;
+        } else if (line.find(R"("name":"level_1_point")") != std::string::npos) {
+            EXPECT_EQ(field(line, "value"), 1) << "the yellow cat earns 1 in level 1";
+            EXPECT_NE(line.find(R"("data":"yellow_cat","flag":true)"), std::string::npos);
+            points += 1;
+            best = std::max(best, ++streak);
+        } else if (line.find(R"("name":"level_1_miss")") != std::string::npos) {
+            EXPECT_EQ(field(line, "value"), 0);
+            streak = 0;
+        } else if (line.find(R"("name":"level_1_best_score")") != std::string::npos) {
+            EXPECT_EQ(field(line, "value"), ++lastBest) << "each new best one above the last";
+        }
+    }
+    EXPECT_EQ(throws, 10);
+    EXPECT_GT(points, 0);
+    EXPECT_LT(points, throws) << "the script mixes passes and misses";
+    EXPECT_EQ(lastBest, best);
+
+    std::vector<std::string> print = {"--print-save", "--settings", (m_dir / "settings.xml").string()};
+    print.insert(print.end(), common.begin() + 4, common.end());
+    const Result saved = run(print);
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(saved.out.find("\"points\":" + std::to_string(points) + ","), std::string::npos) << saved.out;
+    EXPECT_NE(saved.out.find("\"highscores\":[" + std::to_string(best) + ",0,0]"), std::string::npos)
+        << saved.out;
+
+    // The same clock, script and settings: the same run.
+    fs::remove(m_dir / "settings.xml");
+    args.back() = (m_dir / "again.jsonl").string();
+    ASSERT_EQ(run(args).status, 0);
+    EXPECT_EQ(readAll(m_dir / "again.jsonl"), journal);
+}
+
+TEST_F(PlayHostTest, AJournalThatCannotBeOpenedStopsTheRunBeforeTheGame) {
+    const fs::path script = writeScript("quit.script", "at 5 quit\n");
+    const Result   result =
+        run(headless(script, {"--events", (m_dir / "no" / "such" / "folder.jsonl").string()}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("folder.jsonl"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(m_dir / "settings.xml")) << "the game did not start";
+
+    const Result withoutEvents = run(headless(script));
+    EXPECT_EQ(withoutEvents.status, 0);
+    for (const auto& name : written())
+        EXPECT_EQ(name.find("jsonl"), std::string::npos) << "no journal without --events";
+}
+
+} // namespace
