@@ -65,6 +65,7 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
             break;
         case Step::Kind::Shot:
             eng::Platform::renderer().keepNextFrame(); // written after the frame
+            eng::Director::shared().drawNextFrame();   // drawn even in a fast run
             break;
         case Step::Kind::Java:
             if (m_java) {

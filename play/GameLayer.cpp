@@ -175,6 +175,7 @@ void GameLayer::initGame(bool first) {
     setFanDir(first);
     setFanV();
     m_pTrackMaker->SetWindSpeed(m_bWindRight ? 1 : -1, m_fWindSpeed);
+    ENG_LOGD(TAG, "next throw: wind toward %sx at %.2f", m_bWindRight ? "+" : "-", double(m_fWindSpeed));
 
     eng::Sprite* cat = m_pCat->sprite();
     cat->setScale(m_fBaseScale);

@@ -105,7 +105,9 @@ void Director::deliverInput() {
 // [drawing] ----------------------------------------------------------------------------------
 
 void Director::draw() {
-    if (!m_pRenderer) {
+    const bool asked = m_bDrawNext;
+    m_bDrawNext = false;
+    if (!m_pRenderer || (m_bDrawOnlyWhenAsked && !asked)) {
         return;
     }
     m_pRenderer->beginFrame({0, 0, 0, 255});
@@ -193,6 +195,7 @@ void Director::reset() {
     m_pScheduler->unscheduleEverything();
     m_bAnimating = true;
     m_bEnded = false;
+    m_bDrawNext = false;
     m_nFrames = 0;
 }
 

@@ -65,6 +65,12 @@ public:
     ActionRunner&    actions() { return *m_pActions; }
     TouchDispatcher& touches() { return *m_pTouches; }
 
+    // Fast runs (headless): frames are updated but drawn only when drawNextFrame() asks, e.g.
+    // for a screenshot. Everything else about a frame stays the same.
+    void setDrawOnlyWhenAsked(bool on) { m_bDrawOnlyWhenAsked = on; }
+    bool drawsOnlyWhenAsked() const { return m_bDrawOnlyWhenAsked; }
+    void drawNextFrame() { m_bDrawNext = true; }
+
     void      setRenderer(Renderer* renderer) { m_pRenderer = renderer; } // not owned
     Renderer* renderer() const { return m_pRenderer; }
 
@@ -108,6 +114,8 @@ private:
     bool             m_bAnimating = true;
     bool             m_bEnded = false;
     bool             m_bDisplayStats = false;
+    bool             m_bDrawOnlyWhenAsked = false;
+    bool             m_bDrawNext = false;
     double           m_fAnimationInterval = 1.0 / 60.0;
     float            m_fContentScale = 1.0f;
     long             m_nFrames = 0;
