@@ -16,111 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "bench/AutoThrower.h"
 #include "bench/BenchSupport.h"
-#include "core/DeviceKey.h"
-#include "core/Global.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/JavaBridge.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/View.h"
-#include "engine/scene/Scene.h"
-#include "host/JavaPartStandIn.h"
-#include "levels/DoubleDoor.h"
-#include "physics/TrackMaker.h"
-#include "sprites/CatAniSprite.h"
 
 namespace {
 
-constexpr double     FRAME = 1.0 / 60.0;
-constexpr eng::Point REST{240.0f, 65.0f * 5.0f / 3.0f}; // the resting animal, design units
-constexpr double     CLEAN_DEGREES = 75.0;              // a clean pass with the wind below
-constexpr int        WIND_DIR = -1;
-constexpr float      WIND_SPEED = 1.0f;
+using bench::AutoThrower;
+using bench::room;
 
-host::JavaPartStandIn s_standIn; // answers the Java part's calls, keeps nothing
-
-GameLayer* room() {
-    eng::Scene* scene = eng::Director::shared().runningScene();
-    return scene ? static_cast<GameLayer*>(scene->childByTag(PLAY_LAYER_TAG)) : nullptr;
-}
-
-void start() {
-    static bool s_bStarted = false;
-    if (s_bStarted) return;
-    s_bStarted = true;
-    eng::PlatformOptions options;
-    options.headless = true;
-    options.silentAudio = true;
-    options.assetRoot = TP_ASSET_ROOT;
-    options.wallClockStart = 1'700'000'000;
-    options.settingsPath =
-        (std::filesystem::temp_directory_path() / ("tp_bench_play_" + std::to_string(getpid()) + ".xml"))
-            .string();
-    std::string error;
-    if (!eng::Platform::start(options, error)) {
-        std::fprintf(stderr, "bench: %s\n", error.c_str());
-        std::exit(1);
-    }
-    eng::View::shared().setDesignResolution(480.0f, 800.0f, eng::ResolutionPolicy::ExactFit);
-    eng::java::setStandIn(&s_standIn);
-    Global::sharedInstance()->m_nLevel = 0;
-    eng::Director::shared().runWithScene(DoubleDoor::scene());
-    eng::Director::shared().runFrame(eng::frameClock().frameDelta(FRAME)); // the room enters
-}
-
-eng::Touch touchAt(eng::Point design) {
-    eng::Touch touch;
-    touch.location = eng::View::shared().designToView(design);
-    touch.previous = touch.start = touch.location;
-    return touch;
-}
-
-// The game's own loop, one frame: the wind is set and a swipe made whenever the animal rests,
-// so throw follows throw and each one scores.
-struct Player {
-    int  throws = 0;
-    bool swiping = false;
-
-    // True when the coming frame is a flight tick while a score-up label flies and no input arrives.
-    bool nextIsBusy() const {
-        const GameLayer* r = room();
-        return !swiping && throws >= 2 && r->m_bThrown && r->isScheduled(&GameLayer::startMove) &&
-               r->m_nFlyingPoints > 0;
-    }
-    void frame() {
-        GameLayer*     r = room();
-        eng::Director& director = eng::Director::shared();
-        if (swiping) {
-            const double rad = CLEAN_DEGREES * M_PI / 180.0;
-            director.queueTouches(eng::TouchPhase::Ended, {touchAt({REST.x + float(80 * std::cos(rad)),
-                                                                    REST.y + float(80 * std::sin(rad))})});
-            swiping = false;
-            ++throws;
-        } else if (r->isAnimalAtRest() && !r->m_bThrown) {
-            TrackMaker::sharedInstance()->SetWindSpeed(WIND_DIR, WIND_SPEED);
-            director.queueTouches(eng::TouchPhase::Began, {touchAt(REST)});
-            swiping = true;
-        }
-        director.runFrame(eng::frameClock().frameDelta(FRAME));
-    }
-    // Plays until the next frame is a busy one.
-    void toBusy() {
-        while (!nextIsBusy())
-            frame();
-    }
-};
-
-Player& player() {
-    static Player s_player;
+AutoThrower& player() {
+    static AutoThrower s_player;
     return s_player;
 }
 
 std::vector<bench::RawQuad>& rawQuads() {
     static std::vector<bench::RawQuad> s_quads;
     if (s_quads.empty()) {
-        start();
+        bench::startRoom(std::filesystem::temp_directory_path().string());
         player().toBusy();
         bench::RecordingRenderer recorder(eng::Platform::renderer());
         eng::Director::shared().setRenderer(&recorder);

@@ -26,7 +26,9 @@ std::string getUUIDKey() {
     if (std::optional<std::string> text = method->callString()) {
         result = std::move(*text);
     } else {
-        ENG_LOGW("DeviceKey", "getUUIDKey returned no text; using the fallback key");
+        // The Java part has no key to give (none made yet for a read-only look, or none can be
+        // kept); it says why itself.
+        ENG_LOGD("DeviceKey", "getUUIDKey returned no text; using the fallback key");
     }
     return result;
 }

@@ -3,10 +3,11 @@
 // The device key that enciphers the saved point balance and owned-animal list.
 //
 // getUUIDKey asks the app's Java part (JniWrapper.getUUIDKey) for the key as 32 hexadecimal
-// digits. Without the Java part, or when it returns nothing, the configured fallback is used: a
-// built-in default that the host overrides with --device-key HEX or $TUMBLEPAW_DEVICE_KEY. Values
-// saved under one key decipher only under the same key, so the fallback must stay the same from
-// run to run on one machine.
+// digits: a key made once per install. Without the Java part, or when it returns nothing, the
+// configured fallback is used: a built-in default that the host overrides with --device-key HEX
+// or $TUMBLEPAW_DEVICE_KEY (the override is then the Java part's answer too). Values saved under
+// one key decipher only under the same key; those saved under the fallback before a per-install
+// key existed are read under it and saved again under the key in use (SaveRecovery.h).
 //
 // Turning a key text into the 16 key bytes (deviceKeyBytes):
 //   - 32 characters or more: the first 32 are decoded two by two (AES::HexStringToBytesV2, so

@@ -1,6 +1,8 @@
 // The shared state's life, sound, layout and refresh. Loading and saving: GlobalSave.cpp.
 #include "core/Global.h"
 
+#include <climits>
+
 #include "core/GameConstants.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
@@ -32,12 +34,27 @@ void Global::setClickID(bool flag) {
     m_bClickID = flag;
 }
 
+namespace {
+
+// The Java part may send any int: the balance stops at the int range instead of overflowing.
+int ClampedBalance(long long balance) {
+    if (balance > INT_MAX || balance < INT_MIN) {
+        ENG_LOGW("Global", "balance %lld is beyond the int range: kept at its end", balance);
+        return balance > INT_MAX ? INT_MAX : INT_MIN;
+    }
+    return static_cast<int>(balance);
+}
+
+} // namespace
+
 void Global::addPoints(int n) {
-    sharedInstance()->m_nTotalPoints += n;
+    Global* g = sharedInstance();
+    g->m_nTotalPoints = ClampedBalance(static_cast<long long>(g->m_nTotalPoints) + n);
 }
 
 void Global::minusPoints(int n) {
-    sharedInstance()->m_nTotalPoints -= n;
+    Global* g = sharedInstance();
+    g->m_nTotalPoints = ClampedBalance(static_cast<long long>(g->m_nTotalPoints) - n);
 }
 
 int Global::getThrowPoints() {

@@ -28,7 +28,7 @@ public:
 
     static void setClickID(bool flag);
     static void addPoints(int n);   // no saving here: refreshScene or SaveGameInfo save
-    static void minusPoints(int n); // the balance may go below 0
+    static void minusPoints(int n); // the balance may go below 0; both stop at the int range
     static int  getThrowPoints();   // for the selected animal and the current level
     // True for 0 (the default animal is always owned); otherwise the owned flag. False outside 0..4.
     static bool isOwned(int index);

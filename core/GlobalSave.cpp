@@ -1,5 +1,6 @@
 // What the game keeps in the settings store, under which keys, and the enciphered form of the
-// point balance and the owned-animal list. Only Global touches the store.
+// point balance and the owned-animal list. Only Global touches the store (SaveRecovery.cpp reads
+// the two enciphered values for it).
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "core/Constants.h"
 #include "core/DeviceKey.h"
 #include "core/Global.h"
+#include "core/SaveRecovery.h"
 #include "engine/platform/Settings.h"
 
 namespace {
@@ -34,14 +36,11 @@ std::string Encipher(const std::string& text) {
     return ObtainCipher().Encryption(text.data(), static_cast<int>(text.size()));
 }
 
-std::string Decipher(const std::string& hex) {
-    return ObtainCipher().Decryption(hex.data(), static_cast<int>(hex.size()));
-}
-
 } // namespace
 
 bool Global::init() {
     m_bClickID = false;
+    ForgetUndeciphered();
     m_bSound = Store().getBool(KEY_SOUND, true);
     m_nTotalPoints = GetPoint();
     m_nHighScore1 = Store().getInt(KEY_HIGHSCORE1, 0);
@@ -54,11 +53,13 @@ bool Global::init() {
     return true;
 }
 
+// A value that reads under neither the device key nor the fallback is kept aside, never lost
+// (SaveRecovery.h), and loads as its default.
 int Global::GetPoint() {
-    const std::string text = Decipher(Store().getString(KEY_POINTS, ""));
+    const std::string text = ReadEnciphered(KEY_POINTS, SavedText::Points);
     if (text.empty()) return 0;
-    // strtoll skips leading white space, takes a sign and the digits up to the first other
-    // character, gives 0 without digits and clamps at the long long range; then clamp to int.
+    // The C decimal conversion, as the game always read the balance. A text that reads is an
+    // optional '-' and digits that fit an int, so the clamps below are only a guard.
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
@@ -66,7 +67,7 @@ int Global::GetPoint() {
 }
 
 std::string Global::GetAnimalString() {
-    return Decipher(Store().getString(KEY_ANIMALS, ""));
+    return ReadEnciphered(KEY_ANIMALS, SavedText::Animals);
 }
 
 void Global::SavePoint() {

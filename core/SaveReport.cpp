@@ -5,6 +5,7 @@
 #include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
+#include "core/SaveRecovery.h"
 #include "engine/platform/Settings.h"
 
 namespace {
@@ -37,6 +38,12 @@ std::string saveReportJson() {
         out << (first ? "" : ",") << '"' << Constants::ITEM_ANIMALS(i) << '"'; // plain ASCII names
         first = false;
     }
-    out << "],\"store\":\"" << StoreState() << "\"}";
+    out << "],\"store\":\"" << StoreState() << "\",\"undeciphered\":[";
+    first = true;
+    for (const std::string& key : UndecipheredKeys()) {
+        out << (first ? "" : ",") << '"' << key << '"'; // the game's own key names
+        first = false;
+    }
+    out << "]}";
     return out.str();
 }

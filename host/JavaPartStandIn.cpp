@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "core/DeviceKey.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
+#include "host/InstallKey.h"
 
 namespace host {
 
@@ -101,7 +103,32 @@ std::optional<std::string> JavaPartStandIn::callString(const std::string&, const
                                                        const std::vector<eng::JavaArg>&) {
     if (name != "getUUIDKey") return std::nullopt;
     record(FramePrefix("getUUIDKey") + "}");
-    return fallbackDeviceKey();
+    return deviceKey();
+}
+
+void JavaPartStandIn::useDeviceKey(std::optional<std::string> deviceKey, std::string installFolder,
+                                   bool readOnly) {
+    m_bKeySourceSet = true;
+    m_sOverride = std::move(deviceKey);
+    m_sInstallFolder = std::move(installFolder);
+    m_bReadOnly = readOnly;
+    m_bInstallKeyAsked = false;
+    m_sInstallKey.reset();
+}
+
+std::optional<std::string> JavaPartStandIn::deviceKey() {
+    if (!m_bKeySourceSet) return fallbackDeviceKey();
+    if (m_sOverride) return m_sOverride;
+    if (!m_bInstallKeyAsked) {
+        m_bInstallKeyAsked = true;
+        std::string error;
+        m_sInstallKey = LoadOrCreateInstallKey(m_sInstallFolder, m_bReadOnly, error);
+        if (!m_sInstallKey && !error.empty()) {
+            ENG_LOGW("JavaPart", "no device key for this install (%s): the fallback key is used",
+                     error.c_str());
+        }
+    }
+    return m_sInstallKey;
 }
 
 void JavaPartStandIn::record(std::string line) {

@@ -7,9 +7,11 @@
 //   {"frame":412,"call":"showAd","count":0,"interstitial":false}
 //   {"frame":3,"call":"showMemInfo"}
 //   {"frame":0,"call":"getUUIDKey"}                      (never the key itself)
-// Its own decisions are those of the Java part: an interstitial after every third finished throw.
+// Its own decisions are those of the Java part: an interstitial after every third finished throw,
+// and the device key of this install (InstallKey.h) unless the host overrides it.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ public:
 
     // Appends the journal to this file from now on. False (with errno set) when it cannot be opened.
     bool openJournal(const std::string& path);
+    // Where getUUIDKey's answer comes from: `deviceKey` when given, else the per-install key in
+    // `installFolder`, made at the first ask unless `readOnly` (no key yet then answers nothing, so
+    // the game uses its fallback). Without a call, the configured fallback key (tests).
+    void useDeviceKey(std::optional<std::string> deviceKey, std::string installFolder, bool readOnly);
 
     bool                       answers(const std::string& className, const std::string& name,
                                        const std::string& signature) const override;
@@ -40,11 +46,19 @@ public:
     void                            clear() { m_aLines.clear(); }
 
 private:
-    void record(std::string line);
+    void                       record(std::string line);
+    std::optional<std::string> deviceKey();
 
     std::vector<std::string> m_aLines;
     std::FILE*               m_pFile = nullptr; // owned
     bool                     m_bKeepLines = false;
+    // The key source (useDeviceKey); never logged.
+    bool                       m_bKeySourceSet = false;
+    std::optional<std::string> m_sOverride;
+    std::string                m_sInstallFolder;
+    bool                       m_bReadOnly = false;
+    bool                       m_bInstallKeyAsked = false;
+    std::optional<std::string> m_sInstallKey; // asked once per run
 };
 
 // The ad policy both the stand-in and the Java part apply: true when `count` throws had finished

@@ -138,9 +138,24 @@ const Flag FLAGS[] = {
          o.eventsPath = v;
          return true;
      }},
+    {"--fast", false,
+     [](Options& o, const char*, std::string&) {
+         o.fast = true;
+         return true;
+     }},
+    {"--monkey", true,
+     [](Options& o, const char* v, std::string& e) {
+         int64_t seed = 0;
+         if (!parseWhole(v, 0, seed)) {
+             e = "--monkey: give a seed, a whole number (0 or more)";
+             return false;
+         }
+         o.monkeySeed = uint64_t(seed);
+         return true;
+     }},
     {"--device-key", true,
      [](Options& o, const char* v, std::string&) {
-         o.deviceKey = std::string(v); // main checks it, so the message never has to show it
+         o.deviceKey = std::string(v); // host::Run checks it, so the message never has to show it
          return true;
      }},
 };
@@ -234,9 +249,13 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
 
 const char* helpText() {
     return "Usage: tumblepaw [options]\n"
+           "       tumblepaw-jvm [options]   (the same game inside a JVM, with the real Java part)\n"
            "\n"
            "Without options the game runs in a window (mouse and touch become touches; Escape\n"
-           "or Backspace is the back key).\n"
+           "or Backspace is the back key). Keys in the window send what the Java part's own\n"
+           "screens would, like the script's java lines:\n"
+           "  1-5  select animal 1 to 5        G  grant 50 points      A  one more alert\n"
+           "  C    toggle the click flag       R  the idle animation again\n"
            "\n"
            "  --headless        no display: offscreen renderer, virtual clock (every frame is\n"
            "                    exactly 1/60 s unless the script says otherwise), no sound;\n"
@@ -260,19 +279,28 @@ const char* helpText() {
            "  --clock EPOCH     wall clock at the start, in seconds since 1970 (replays a run)\n"
            "  --log LEVEL       debug, info, warn, error or silent (default: warn; info in a window)\n"
            "  --print-save      print the saved progress (read with --settings and the device\n"
-           "                    key) as one line of JSON and exit, changing nothing\n"
-           "  --device-key HEX  the device key for the saved progress when the Java part gives\n"
-           "                    none: 32 hexadecimal digits (also $TUMBLEPAW_DEVICE_KEY; the\n"
-           "                    flag wins); never printed\n"
+           "                    key) as one line of JSON and exit, changing nothing; values\n"
+           "                    that decipher under no key are named in \"undeciphered\"\n"
+           "  --device-key HEX  the device key the saved progress is enciphered with, instead\n"
+           "                    of this install's own (device.key beside the settings file,\n"
+           "                    made at the first run): 32 hexadecimal digits (also\n"
+           "                    $TUMBLEPAW_DEVICE_KEY; the flag wins); never printed\n"
            "  --level N         start in room N (1 double door, 2 single door, 3 window)\n"
            "                    instead of the main menu; back still leads to the level select\n"
            "  --events FILE     append a journal of the game's calls to the Java part, one\n"
            "                    JSON object a line with its frame number (never the key)\n"
+           "  --fast            (with --headless) run the whole game but draw only the frames a\n"
+           "                    'shot' asks for: thousands of throws in seconds, the same run\n"
+           "  --monkey SEED     random play on every screen: touches, swipes from the animal,\n"
+           "                    the back key and the Java part's callbacks; the same seed (and\n"
+           "                    clock, fixed unless --clock) gives the same run\n"
            "  --help            this text\n"
            "  --version         the version\n"
            "\n"
            "A flag given twice keeps its last value. Bad flags or script lines exit with status 2\n"
-           "before anything is written.\n";
+           "before anything is written. A saved value that does not decipher under the key in use\n"
+           "is kept in the settings file as <key>.undeciphered-<n>, never overwritten, and comes\n"
+           "back when the game runs with the key it was saved under.\n";
 }
 
 const char* versionText() {

@@ -20,9 +20,11 @@ struct Options {
     std::optional<int64_t>       clockStart;         // --clock EPOCH (seconds)
     std::optional<eng::LogLevel> logLevel;           // --log LEVEL
     bool                         printSave = false;  // --print-save: print the loaded progress and exit
-    std::optional<std::string>   deviceKey;          // --device-key HEX; checked by main, never echoed
+    std::optional<std::string>   deviceKey;          // --device-key HEX; checked by host::Run, never echoed
     int                          level = 0;          // --level N: start in room 1..3; 0: the first screen
     std::string                  eventsPath;         // --events FILE: journal of the Java part's calls
+    bool                         fast = false;       // --fast: headless, frames drawn only for shots
+    std::optional<uint64_t>      monkeySeed;         // --monkey SEED: random play, reproducible
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -17,6 +17,7 @@ constexpr float   DESIGN_WIDTH = 480.0f;
 constexpr float   DESIGN_HEIGHT = 800.0f;
 constexpr int64_t MAX_FRAME = 100'000'000; // about 19 days at 60 frames a second
 constexpr double  MAX_DELTA = 10.0;        // seconds; a longer frame is surely a typo
+constexpr int64_t MAX_SWIPE = 600;         // frames, one step each; a longer drag is surely a typo
 
 bool parseNumber(const std::string& text, double& out) {
     errno = 0;
@@ -118,8 +119,8 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         if (!line.count(8, "X1 Y1 X2 Y2 FRAMES") || !line.point(3, from) || !line.point(5, to)) {
             return false;
         }
-        if (!parseFrame(words[7], span) || span < 1) {
-            error = "'" + words[7] + "' is not a number of frames (1 or more)";
+        if (!parseFrame(words[7], span) || span < 1 || span > MAX_SWIPE) {
+            error = "'" + words[7] + "' is not a number of frames (1 to 600)";
             return false;
         }
         // Down at F, moves spread evenly over the frames between, up at F + FRAMES.

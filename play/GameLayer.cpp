@@ -506,6 +506,8 @@ bool GameLayer::followVanishing(const TickDecision& decision) {
 // [buttons] ----------------------------------------------------------------------------------
 
 bool GameLayer::isAnimalAtRest() const {
+    // A room being left has dropped its animal, and a press may still arrive in that frame.
+    if (!m_pCat) return false;
     const eng::Point at = m_pCat->sprite()->position();
     return m_pCat->m_nState == STATE_NORMAL && std::fabs(double(at.x) - double(m_ptRest.x)) < 0.001 &&
            std::fabs(double(at.y) - double(m_ptRest.y)) < 0.001;

@@ -99,9 +99,14 @@ std::string FileSystem::findDefaultAssetRoot(const char* argv0) {
     if (error && argv0) {
         exe = fs::absolute(argv0, error);
     }
-    if (!exe.empty()) {
+    return findAssetRootNear(exe.string());
+}
+
+std::string FileSystem::findAssetRootNear(const std::string& codeFile) {
+    std::error_code error;
+    if (!codeFile.empty()) {
         // build/bin/tumblepaw -> build/bin/../../assets, or an install's bin/../assets.
-        fs::path folder = exe.parent_path();
+        fs::path folder = fs::absolute(codeFile, error).parent_path();
         for (int up = 0; up < 3 && !folder.empty(); ++up) {
             fs::path candidate = folder / "assets";
             if (fs::is_directory(candidate, error)) {

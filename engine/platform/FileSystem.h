@@ -26,6 +26,9 @@ public:
 
     // The asset root next to the executable or in the working directory ("assets/").
     static std::string findDefaultAssetRoot(const char* argv0);
+    // The same search from another file holding the game's code (the shared library a JVM
+    // loaded, whose process is the JVM's): "assets/" beside it or up to three folders above.
+    static std::string findAssetRootNear(const std::string& codeFile);
 
 private:
     std::string              m_sAssetRoot = "assets";

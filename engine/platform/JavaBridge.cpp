@@ -2,7 +2,10 @@
 
 #include <jni.h>
 
+#include <type_traits>
+
 #include "engine/base/Log.h"
+#include "engine/platform/JniAbi.h"
 
 // Index
 //   [utf8]     standard <-> modified UTF-8
@@ -10,6 +13,14 @@
 //   [methods]  lookup and calls
 
 namespace eng {
+
+// Game code declares its natives with these instead of jni.h.
+static_assert(sizeof(jni::Int) == sizeof(jint) && jni::Int(-1) < 0, "jint is a signed 32-bit int");
+static_assert(sizeof(jni::Long) == sizeof(jlong) && jni::Long(-1) < 0, "jlong is a signed 64-bit int");
+static_assert(sizeof(jni::Boolean) == sizeof(jboolean) && jni::Boolean(-1) > 0,
+              "jboolean is an unsigned byte");
+static_assert(std::is_pointer_v<jclass> && std::is_pointer_v<jobjectArray>,
+              "references are pointers, as void*");
 
 namespace {
 const char* const TAG = "JavaBridge";
@@ -236,6 +247,36 @@ void* currentEnv() {
         return nullptr;
     }
     return jni;
+}
+
+std::optional<std::vector<std::string>> stringArray(void* env, void* array) {
+    auto* jni = static_cast<JNIEnv*>(env);
+    if (!jni || !array) {
+        return std::nullopt;
+    }
+    auto                     texts = static_cast<jobjectArray>(array);
+    const jsize              count = jni->GetArrayLength(texts);
+    std::vector<std::string> out;
+    out.reserve(size_t(count));
+    for (jsize k = 0; k < count; ++k) {
+        auto element = static_cast<jstring>(jni->GetObjectArrayElement(texts, k));
+        if (clearException(jni, "element of", "String[]")) {
+            return std::nullopt;
+        }
+        if (!element) {
+            out.emplace_back();
+            continue;
+        }
+        const char* chars = jni->GetStringUTFChars(element, nullptr);
+        if (!chars || clearException(jni, "text of", "String[]")) {
+            jni->DeleteLocalRef(element);
+            return std::nullopt;
+        }
+        out.push_back(fromModifiedUtf8(chars));
+        jni->ReleaseStringUTFChars(element, chars);
+        jni->DeleteLocalRef(element);
+    }
+    return out;
 }
 
 } // namespace java

@@ -78,6 +78,9 @@ void  setVM(void* javaVM); // JavaVM*; null forgets it
 void* vm();
 bool  hasVM();
 void* currentEnv(); // JNIEnv* of this thread (attaching it if needed), or null
+// The texts of a Java String[] handed to a native (env: its JNIEnv*); a null element is "".
+// Empty on a null array or a Java exception (cleared).
+std::optional<std::vector<std::string>> stringArray(void* env, void* array);
 // The stand-in asked when there is no VM; null for none. Not owned: it must outlive its use.
 void         setStandIn(JavaStandIn* standIn);
 JavaStandIn* standIn();

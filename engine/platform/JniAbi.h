@@ -1,14 +1,16 @@
 #pragma once
 // The JNI calling convention without jni.h: the types an exported native receives, so game code
 // can define the natives the app's Java part declares while only engine/platform/ sees jni.h.
-// A platform test checks that these match jni.h on this machine.
+// JavaBridge.cpp checks at compile time that these match jni.h on this machine.
 
 #include <cstdint>
 
 namespace eng::jni {
 struct Env;              // JNIEnv, opaque
 using Class = void*;     // jclass
+using Object = void*;    // jobject, jobjectArray
 using Int = int32_t;     // jint
+using Long = int64_t;    // jlong
 using Boolean = uint8_t; // jboolean
 } // namespace eng::jni
 

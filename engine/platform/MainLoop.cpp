@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <map>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
@@ -21,7 +22,8 @@ namespace {
 // lifecycle calls. The mouse is touch 0; fingers get ids from 1 on.
 class EventPump {
 public:
-    EventPump(Application& application, SdlRenderer& renderer) : m_app(application), m_renderer(renderer) {}
+    EventPump(Application& application, SdlRenderer& renderer, std::function<void(char)> hostKey)
+        : m_app(application), m_renderer(renderer), m_hostKey(std::move(hostKey)) {}
 
     // False when the window was closed.
     bool pump() {
@@ -132,8 +134,28 @@ private:
             Director::shared().queueKeyReleased(Key::MENU());
             break;
         default:
+            if (const char name = hostKeyName(keysym.scancode); name && m_hostKey) {
+                m_hostKey(name);
+            }
             break;
         }
+    }
+
+    // Scancodes name the key's place, so the map is the same on every keyboard layout.
+    static char hostKeyName(SDL_Scancode code) {
+        if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
+            return char('a' + (code - SDL_SCANCODE_A));
+        }
+        if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
+            return char('1' + (code - SDL_SCANCODE_1));
+        }
+        if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+            return char('1' + (code - SDL_SCANCODE_KP_1));
+        }
+        if (code == SDL_SCANCODE_0 || code == SDL_SCANCODE_KP_0) {
+            return '0';
+        }
+        return 0;
     }
 
     void window(const SDL_WindowEvent& event) {
@@ -163,6 +185,7 @@ private:
 
     Application&                m_app;
     SdlRenderer&                m_renderer;
+    std::function<void(char)>   m_hostKey;  // may be empty
     std::map<int, Active>       m_aActive;  // touch id -> where it began and was last
     std::map<SDL_FingerID, int> m_aFingers; // SDL finger -> touch id
     int                         m_nNextFinger = 1;
@@ -184,7 +207,7 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     }
     std::unique_ptr<EventPump> pump;
     if (window) {
-        pump = std::make_unique<EventPump>(application, *window);
+        pump = std::make_unique<EventPump>(application, *window, options.hostKey);
     }
 
     int64_t frames = 0;

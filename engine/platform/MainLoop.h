@@ -18,6 +18,9 @@ struct LoopOptions {
     std::function<bool(int64_t frame)> beforeFrame;
     // Called after frame n was drawn.
     std::function<void(int64_t frame)> afterFrame;
+    // A key released in the window that the engine itself does not use: '0'..'9' (keypad digits
+    // too) and 'a'..'z' (letters in lower case, whatever the layout's shift state).
+    std::function<void(char key)> hostKey;
 };
 
 class MainLoop {

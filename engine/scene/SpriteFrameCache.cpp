@@ -204,11 +204,13 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
         return false;
     }
     const pugi::xml_node metadata = valueOf(root, "metadata");
-    const int            format = int(numberOf(metadata, "format").value_or(0.0f));
-    if (format < 0 || format > 3) {
-        ENG_LOGE(TAG, "sheet \"%s\" has the unknown format %d", sheet, format);
+    // Checked before it becomes an int: a number beyond the int range has no int to become.
+    const float formatNumber = numberOf(metadata, "format").value_or(0.0f);
+    if (!(formatNumber > -1.0f && formatNumber < 4.0f)) {
+        ENG_LOGE(TAG, "sheet \"%s\" has the unknown format %g", sheet, double(formatNumber));
         return false;
     }
+    const int format = int(formatNumber); // 0..3, toward zero
 
     // Every frame is checked before any is added: a bad sheet adds nothing.
     std::vector<ParsedFrame> parsedFrames;

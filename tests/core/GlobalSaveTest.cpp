@@ -154,30 +154,39 @@ TEST_F(GlobalSave, LoadAnimalsMatchesWholeCaseSensitiveNamesAndOnlySets) {
     EXPECT_TRUE(owned[2]) << "flags are never cleared";
 }
 
-// Stored balances written by hand (under the key in use): the C decimal conversion, saturated.
-TEST_F(GlobalSave, StoredBalanceConvertsLikeTheCDecimalConversionAndSaturates) {
+// Stored balances written by hand (under the key in use). Only a text the game writes (an optional '-' and
+// digits that fit an int) is a balance; any other deciphered text counts as a value under another key: the
+// balance starts from 0 and the cipher is kept aside (SaveRecoveryTest).
+TEST_F(GlobalSave, StoredBalanceReadsOnlyTheGamesOwnDecimalText) {
     const struct {
         const char* plain;
         int         points;
+        bool        kept;
     } CASES[] = {
-        {"0", 0},
-        {"-70", -70},
-        {"+7", 7},
-        {"  42abc", 42},
-        {"abc", 0},
-        {"-", 0},
-        {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX},
-        {"99999999999", INT_MAX},
-        {"99999999999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN},
-        {"-2147483649", INT_MIN},
-        {"-99999999999999999999999999", INT_MIN},
+        {"0", 0, false},
+        {"-70", -70, false},
+        {"007", 7, false},
+        {"2147483647", INT_MAX, false},
+        {"-2147483648", INT_MIN, false},
+        {"+7", 0, true},
+        {"  42abc", 0, true},
+        {"abc", 0, true},
+        {"-", 0, true},
+        {"2147483648", 0, true},
+        {"99999999999999999999999999", 0, true},
+        {"-2147483649", 0, true},
     };
     for (const auto& c : CASES) {
-        eng::Settings::shared().setString("tumblepaw_points", reference::EncryptHex(KeyInUse(), c.plain));
-        EXPECT_EQ(Relaunch()->m_nTotalPoints, c.points) << c.plain;
+        SCOPED_TRACE(c.plain);
+        eng::Settings::shared().open(m_path + std::string(".") + std::to_string(&c - CASES));
+        const std::string hex = reference::EncryptHex(KeyInUse(), c.plain);
+        eng::Settings::shared().setString("tumblepaw_points", hex);
+        DropGlobal();
+        EXPECT_EQ(Global::sharedInstance()->m_nTotalPoints, c.points);
+        EXPECT_EQ(eng::Settings::shared().getString("tumblepaw_points.undeciphered-1", ""),
+                  c.kept ? hex : "");
     }
+    eng::Settings::shared().open(m_path);
     eng::Settings::shared().setString("tumblepaw_points", "");
     EXPECT_EQ(Relaunch()->m_nTotalPoints, 0);
     eng::Settings::shared().setString("tumblepaw_points", "not hex at all, and not whole blocks");
@@ -201,18 +210,23 @@ TEST_F(GlobalSave, SoundSwitchIsNeverWritten) {
 
 // Values saved under one key and loaded under another decipher to meaningless bytes: no animal is
 // owned and the balance is whatever the conversion reads; the next save writes the current key.
-TEST_F(GlobalSave, ValuesSavedUnderAnotherKeyLoadAsMeaninglessAndAreRewritten) {
+// Under another key the two ciphers load as the defaults and are kept aside for their own key
+// (SaveRecoveryTest); the next save writes under the key in use.
+TEST_F(GlobalSave, ValuesSavedUnderAnotherKeyLoadAsDefaultsAndAreKeptAside) {
     Global* g = Global::sharedInstance();
     g->m_nTotalPoints = 150;
     g->m_bOwned[1] = g->m_bOwned[4] = true;
     g->m_nHighScore2 = 6;
     g->SaveGameInfo();
+    const std::string points = Stored("tumblepaw_points");
 
     ASSERT_TRUE(setFallbackDeviceKey("00000000000000000000000000000001"));
     g = Relaunch();
+    EXPECT_EQ(g->m_nTotalPoints, 0);
     for (int i = 1; i < ANIMAL_COUNT; ++i)
         EXPECT_FALSE(g->m_bOwned[i]) << i;
     EXPECT_EQ(g->m_nHighScore2, 6) << "plain values are untouched";
+    EXPECT_EQ(Stored("tumblepaw_points.undeciphered-1"), points);
 
     g->m_nTotalPoints = 25;
     g->m_bOwned[3] = true;

@@ -2,6 +2,8 @@
 // of a running play screen, observed through the real settings file, audio journal and scene graph.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
@@ -110,6 +112,25 @@ TEST_F(GlobalTest, PointsMayGoBelowZero) {
     Global::addPoints(5);
     EXPECT_EQ(Global::sharedInstance()->m_nTotalPoints, -65);
     EXPECT_FALSE(eng::Settings::shared().has("tumblepaw_points")) << "points change in memory only";
+}
+
+TEST_F(GlobalTest, PointsStopAtTheIntRangeWhateverTheJavaPartSends) {
+    Global* g = Global::sharedInstance();
+    g->m_nTotalPoints = 0;
+    Global::minusPoints(INT_MIN);
+    EXPECT_EQ(g->m_nTotalPoints, INT_MAX);
+    Global::addPoints(1);
+    EXPECT_EQ(g->m_nTotalPoints, INT_MAX);
+    Global::minusPoints(-5);
+    EXPECT_EQ(g->m_nTotalPoints, INT_MAX);
+    Global::addPoints(INT_MIN);
+    EXPECT_EQ(g->m_nTotalPoints, -1);
+    Global::addPoints(INT_MIN);
+    EXPECT_EQ(g->m_nTotalPoints, INT_MIN);
+    Global::minusPoints(INT_MAX);
+    EXPECT_EQ(g->m_nTotalPoints, INT_MIN);
+    Global::addPoints(INT_MAX);
+    EXPECT_EQ(g->m_nTotalPoints, -1);
 }
 
 TEST_F(GlobalTest, RefreshWithoutARunningSceneSavesNothing) {

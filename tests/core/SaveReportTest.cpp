@@ -20,8 +20,8 @@ using SaveReport = GameFixture;
 
 const std::string DEFAULTS =
     R"({"sound":true,"points":0,"highscores":[0,0,0],"alert_count":0,"owned":["yellow_cat"])";
-const std::string EMPTY_REPORT = DEFAULTS + R"(,"store":"missing"})";
-const std::string UNREADABLE_REPORT = DEFAULTS + R"(,"store":"unreadable"})";
+const std::string EMPTY_REPORT = DEFAULTS + R"(,"store":"missing","undeciphered":[]})";
+const std::string UNREADABLE_REPORT = DEFAULTS + R"(,"store":"unreadable","undeciphered":[]})";
 
 // A played store: sound switched off by hand in the store, points below 0, animals 1 and 4 bought.
 void PlaySomeGames(Global* g) {
@@ -36,7 +36,8 @@ void PlaySomeGames(Global* g) {
 }
 
 const char* const PLAYED_REPORT = R"({"sound":false,"points":-70,"highscores":[3,5,8],"alert_count":2,)"
-                                  R"("owned":["yellow_cat","black_cat","animal_rat"],"store":"ok"})";
+                                  R"("owned":["yellow_cat","black_cat","animal_rat"],"store":"ok",)"
+                                  R"("undeciphered":[]})";
 
 TEST_F(SaveReport, EmptyStoreReportsTheDefaults) {
     EXPECT_EQ(saveReportJson(), EMPTY_REPORT);
@@ -77,6 +78,23 @@ TEST_F(SaveReport, PrintSaveOfAMissingStoreShowsTheDefaultsAndCreatesNothing) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, EMPTY_REPORT + "\n");
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Under another key the ciphers read as nothing: the report names them and shows the defaults
+// for them, and the file (ciphers included) stays exactly as it was for the right key to read.
+TEST_F(SaveReport, PrintSaveUnderAnotherKeyNamesTheValuesThatDoNotDecipher) {
+    eng::Settings::shared().setBool("tumblepaw_sound", false);
+    PlaySomeGames(Relaunch());
+    const std::string file = FileText();
+
+    const ProgramResult other = PrintSave(m_path, "000102030405060708090A0B0C0D0E0F", m_dir.string());
+    EXPECT_EQ(other.status, 0) << other.err;
+    EXPECT_EQ(other.out,
+              R"({"sound":false,"points":0,"highscores":[3,5,8],"alert_count":2,"owned":["yellow_cat"],)"
+              R"("store":"ok","undeciphered":["tumblepaw_points","tumblepaw_animals_owned"]})"
+              "\n");
+    EXPECT_EQ(FileText(), file) << "nothing kept aside, nothing written";
+    EXPECT_EQ(PrintSave(m_path, TEST_KEY, m_dir.string()).out, std::string(PLAYED_REPORT) + "\n");
 }
 
 TEST_F(SaveReport, PrintSaveRefusesABadDeviceKeyWithoutEchoingIt) {

@@ -148,6 +148,12 @@ INSTANTIATE_TEST_SUITE_P(
                  sheetWith("<key>frame</key><string>{{56,10},{24,16}}</string><key>rotated</key><true/>")},
         BadSheet{"unknownFormat", "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format"
                                   "</key><integer>7</integer></dict></dict></plist>"},
+        BadSheet{
+            "formatBeyondTheIntRange",
+            "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format"
+            "</key><integer>8888888888888888888888888888888888888888888882</integer></dict></dict></plist>"},
+        BadSheet{"negativeFormat", "<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format"
+                                   "</key><real>-1e39</real></dict></dict></plist>"},
         BadSheet{"missingTexture",
                  sheetWith(GOOD_FRAME, "<key>textureFileName</key><string>missing.png</string>")},
         BadSheet{"textureOutsideFolder",

@@ -47,6 +47,12 @@ protected:
 
     // Runs tumblepaw with `args` in the test folder; `noDisplay` removes DISPLAY and friends.
     Result run(const std::vector<std::string>& args, bool noDisplay = false) {
+        return runProgram(TP_TUMBLEPAW_EXE, args, noDisplay);
+    }
+
+    // The same with another host program (tumblepaw-jvm).
+    Result runProgram(const std::string& program, const std::vector<std::string>& args,
+                      bool noDisplay = false) {
         const fs::path outFile = m_dir / "stdout.txt", errFile = m_dir / "stderr.txt";
         const pid_t    child = fork();
         if (child == 0) {
@@ -63,12 +69,12 @@ protected:
                 unsetenv("SDL_VIDEODRIVER");
             }
             setenv("XDG_DATA_HOME", (m_dir / "xdg").c_str(), 1); // never the user's own settings
-            std::vector<char*> argv{const_cast<char*>(TP_TUMBLEPAW_EXE)};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& arg : args) {
                 argv.push_back(const_cast<char*>(arg.c_str()));
             }
             argv.push_back(nullptr);
-            execv(TP_TUMBLEPAW_EXE, argv.data());
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         int status = 0;

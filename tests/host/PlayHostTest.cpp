@@ -104,4 +104,59 @@ TEST_F(PlayHostTest, AJournalThatCannotBeOpenedStopsTheRunBeforeTheGame) {
         EXPECT_EQ(name.find("jsonl"), std::string::npos) << "no journal without --events";
 }
 
+// --fast draws only the frames a shot asks for; everything else is the same run.
+TEST_F(PlayHostTest, AFastRunIsTheDrawnRunWithoutTheDrawing) {
+    const std::string demo = std::string(TP_SOURCE_ROOT) + "/host/demo.script";
+    auto              play = [&](const std::string& name, bool fast) {
+        std::vector<std::string> args = {"--headless",
+                                         "--script",
+                                         demo,
+                                         "--shots",
+                                         (m_dir / (name + "-shots")).string(),
+                                         "--settings",
+                                         (m_dir / (name + ".xml")).string(),
+                                         "--assets",
+                                         TP_ASSET_ROOT,
+                                         "--clock",
+                                         "1767225600",
+                                         "--device-key",
+                                         "000102030405060708090A0B0C0D0E0F",
+                                         "--events",
+                                         (m_dir / (name + ".jsonl")).string()};
+        if (fast) args.push_back("--fast");
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+    };
+    play("drawn", false);
+    play("fast", true);
+    EXPECT_EQ(readAll(m_dir / "fast.jsonl"), readAll(m_dir / "drawn.jsonl"));
+    EXPECT_EQ(readAll(m_dir / "fast.xml"), readAll(m_dir / "drawn.xml"));
+    int shots = 0;
+    for (const auto& entry : fs::directory_iterator(m_dir / "drawn-shots")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(readAll(m_dir / "fast-shots" / name), readAll(entry.path())) << name;
+        ++shots;
+    }
+    EXPECT_GT(shots, 30);
+    EXPECT_EQ(run({"--fast", "--frames", "3"}).status, 2) << "a window draws every frame";
+}
+
+// Random play is reproducible from its seed, across every screen, and never ends the app.
+TEST_F(PlayHostTest, TheSameMonkeySeedPlaysTheSameGame) {
+    auto play = [&](const std::string& name, const char* seed) {
+        const Result result = run({"--headless", "--fast", "--monkey", seed, "--frames", "40000",
+                                   "--settings", (m_dir / (name + ".xml")).string(), "--assets",
+                                   TP_ASSET_ROOT, "--device-key", "000102030405060708090A0B0C0D0E0F",
+                                   "--events", (m_dir / (name + ".jsonl")).string(), "--log", "error"});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.out.find("monkey: 40000 frames"), std::string::npos) << result.out;
+        return readAll(m_dir / (name + ".jsonl"));
+    };
+    const std::string first = play("one", "7"), again = play("again", "7"), other = play("other", "8");
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, other);
+    for (const char* screen : {R"("name":"main")", R"("name":"levelselect")", R"("call":"showAd")"})
+        EXPECT_NE(first.find(screen), std::string::npos) << screen;
+}
+
 } // namespace

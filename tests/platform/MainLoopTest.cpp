@@ -1,6 +1,9 @@
 // The main loop on the headless platform: launch, frame hooks, input delivered at the start of
-// its frame, the virtual clock's one interval per frame and a slow frame's catch-up ticks.
+// its frame, the virtual clock's one interval per frame and a slow frame's catch-up ticks; and in
+// a window (SDL's dummy driver), the keys it hands to the host.
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "PlatformTest.h"
@@ -190,6 +193,39 @@ TEST_F(MainLoopTest, TheWallClockCanBePinnedToTheFrameClock) {
     eng::clearWallClockStart();
     EXPECT_GT(eng::wallTime(), 1'600'000'000);
     platformtest::startHeadless(); // the platform's own clock again
+}
+
+// Keys the engine does not use reach the host by name, converted at the border; the back key
+// stays the game's and keys without a name go nowhere.
+TEST_F(MainLoopTest, AWindowHandsTheKeysItDoesNotUseToTheHost) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    eng::PlatformOptions window;
+    window.silentAudio = true;
+    window.assetRoot = TP_ASSET_ROOT;
+    std::string error;
+    ASSERT_TRUE(eng::Platform::start(window, error)) << error;
+    TestApp          app;
+    std::string      keys;
+    eng::LoopOptions options;
+    options.maxFrames = 3;
+    options.hostKey = [&keys](char key) { keys += key; };
+    options.beforeFrame = [](int64_t frame) {
+        if (frame != 0) return true;
+        const SDL_Scancode pressed[] = {SDL_SCANCODE_1, SDL_SCANCODE_G,    SDL_SCANCODE_KP_5,
+                                        SDL_SCANCODE_0, SDL_SCANCODE_F1,   SDL_SCANCODE_ESCAPE,
+                                        SDL_SCANCODE_Z, SDL_SCANCODE_SPACE};
+        for (SDL_Scancode code : pressed) {
+            SDL_Event event{};
+            event.type = SDL_KEYUP;
+            event.key.keysym.scancode = code;
+            SDL_PushEvent(&event);
+        }
+        return true;
+    };
+    EXPECT_EQ(eng::MainLoop::run(app, options), 3);
+    EXPECT_EQ(keys, "1g50z");
+    unsetenv("SDL_VIDEODRIVER");
+    platformtest::startHeadless();
 }
 
 } // namespace

@@ -87,7 +87,9 @@ TEST_F(RoomAgainstToolTest, EachRoomDecidesAsTheToolJudges) {
                     EXPECT_NEAR(std::stof(cells[3]), seen.slideY, 0.001f) << line;
                 }
                 EXPECT_FLOAT_EQ(std::stof(cells[4]), seen.tilt) << line;
-                if (seen.scored) EXPECT_EQ(cells[0], seen.tilt == 0.0f ? "clean" : "graze");
+                if (seen.scored) {
+                    EXPECT_EQ(cells[0], seen.tilt == 0.0f ? "clean" : "graze");
+                }
                 scoredThrows += seen.scored ? 1 : 0;
                 leftAfterPass += seen.scored && seen.endFrame < 51 ? 1 : 0;
             }

@@ -219,4 +219,33 @@ TEST_F(StoreTest, BackTwiceInOneFrameReplacesTheSceneOnce) {
     EXPECT_NE(dynamic_cast<SelectLevel*>(Running()->children().front()), nullptr);
 }
 
+// The back key and a release on the store in one frame: the room has dropped its animal, so the
+// store stays shut and the level select follows.
+TEST_F(StoreTest, AStorePressInTheFrameTheRoomIsLeftOpensNothing) {
+    GameLayer* room = EnterRoom(1);
+    WaitForRest();
+    Down(Store());
+    Frames(1);
+    eng::Director::shared().queueKeyReleased(eng::Key::BACK());
+    Up(Store());
+    Frames(1);
+    EXPECT_EQ(room->m_pAnimalList, nullptr);
+    EXPECT_EQ(GameLayer::m_ShowDialog, 0);
+    EXPECT_TRUE(LeftForTheLevelSelect());
+    Frames(1);
+    EXPECT_NE(dynamic_cast<SelectLevel*>(Running()->children().front()), nullptr);
+}
+
+// Two fingers leave the back button and the store together: the same.
+TEST_F(StoreTest, BackAndStoreReleasedTogetherLeaveTheRoom) {
+    GameLayer* room = EnterRoom(1);
+    WaitForRest();
+    Touches(eng::TouchPhase::Began, {TouchAt(0, BackButton()), TouchAt(1, Store())});
+    Frames(1);
+    Touches(eng::TouchPhase::Ended, {TouchAt(0, BackButton()), TouchAt(1, Store())});
+    Frames(1);
+    EXPECT_EQ(room->m_pAnimalList, nullptr);
+    EXPECT_TRUE(LeftForTheLevelSelect());
+}
+
 } // namespace

@@ -1,0 +1,29 @@
+#include "host/DesktopJavaPart.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/platform/JavaBridge.h"
+#include "host/NativeCalls.h"
+
+namespace host {
+
+bool DesktopJavaPart::start(const JavaPartSetup& setup, std::string& error) {
+    if (!setup.eventsPath.empty() && !m_standIn.openJournal(setup.eventsPath)) {
+        error = "--events: cannot open '" + setup.eventsPath + "': " + std::strerror(errno);
+        return false;
+    }
+    m_standIn.useDeviceKey(setup.deviceKey, setup.dataFolder, setup.readOnly);
+    eng::java::setStandIn(&m_standIn); // asked only while no VM hosts the game
+    return true;
+}
+
+void DesktopJavaPart::deliver(const Step& step) {
+    DeliverToNatives(step);
+}
+
+void DesktopJavaPart::stop() {
+    eng::java::setStandIn(nullptr);
+}
+
+} // namespace host

@@ -1,0 +1,20 @@
+#pragma once
+// The desktop host's Java part: the stand-in answers the Java part's static methods at the
+// engine's bridge, and what the Java part's screens would send goes straight to the natives.
+
+#include "host/JavaPart.h"
+#include "host/JavaPartStandIn.h"
+
+namespace host {
+
+class DesktopJavaPart final : public JavaPart {
+public:
+    bool start(const JavaPartSetup& setup, std::string& error) override;
+    void deliver(const Step& step) override;
+    void stop() override;
+
+private:
+    JavaPartStandIn m_standIn;
+};
+
+} // namespace host

@@ -1,0 +1,206 @@
+#include "host/Host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "app/GameApp.h"
+#include "core/DeviceKey.h"
+#include "core/SaveReport.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "host/KeyMap.h"
+#include "host/Monkey.h"
+#include "host/Options.h"
+#include "host/Script.h"
+#include "host/ScriptPlayer.h"
+
+namespace host {
+
+namespace {
+
+constexpr int64_t HEADLESS_FRAMES = 600;        // 10 s at 60 frames a second
+constexpr int64_t MONKEY_CLOCK = 1'767'225'600; // 2026-01-01, the wall clock of random play
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr, "tumblepaw: %s\n", message.c_str());
+    return 2;
+}
+
+int runError(const std::string& message) {
+    std::fprintf(stderr, "tumblepaw: %s\n", message.c_str());
+    return 1;
+}
+
+bool readFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return !in.bad();
+}
+
+// The folder of the settings file: the per-install key lives beside it.
+std::string dataFolder(const std::string& settingsPath) {
+    const std::filesystem::path settings = settingsPath.empty() ? eng::Settings::defaultPath() : settingsPath;
+    const std::string           folder = settings.parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// Stops the Java part on every way out once it has started.
+struct StartedJavaPart {
+    JavaPart& part;
+    ~StartedJavaPart() { part.stop(); }
+};
+
+} // namespace
+
+int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string& codeFile) {
+    Options     options;
+    std::string error;
+    switch (parseOptions(argc, argv, options, error)) {
+    case ParseResult::Help:
+        std::fputs(helpText(), stdout);
+        return 0;
+    case ParseResult::Version:
+        std::fputs(versionText(), stdout);
+        return 0;
+    case ParseResult::Error:
+        return usageError(error);
+    case ParseResult::Run:
+        break;
+    }
+
+    Script script;
+    if (!options.scriptPath.empty()) {
+        std::string text;
+        if (!readFile(options.scriptPath, text)) {
+            return usageError("--script: cannot read '" + options.scriptPath + "'");
+        }
+        if (!parseScript(text, options.scriptPath, options.headless, script, error)) {
+            return usageError(error);
+        }
+    }
+
+    // The device key: the flag, else the environment. A bad key is named, never shown.
+    std::optional<std::string> deviceKey = options.deviceKey;
+    const char*                keySource = "--device-key";
+    if (!deviceKey) {
+        if (const char* fromEnvironment = std::getenv("TUMBLEPAW_DEVICE_KEY")) {
+            deviceKey = std::string(fromEnvironment);
+            keySource = "TUMBLEPAW_DEVICE_KEY";
+        }
+    }
+    if (options.fast && !options.headless) {
+        return usageError("--fast needs --headless (a window draws every frame)");
+    }
+    if (deviceKey && !isValidDeviceKeyText(*deviceKey)) {
+        return usageError(std::string(keySource) + " must be 32 hexadecimal digits");
+    }
+
+    eng::setLogLevel(options.logLevel.value_or(options.headless || options.printSave ? eng::LogLevel::Warn
+                                                                                     : eng::LogLevel::Info));
+    // An override is the key in use and the fallback alike, so progress saved under it reads.
+    if (deviceKey) {
+        setFallbackDeviceKey(*deviceKey);
+    }
+
+    JavaPartSetup setup;
+    setup.dataFolder = dataFolder(options.settingsPath);
+    setup.eventsPath = options.printSave ? "" : options.eventsPath;
+    setup.deviceKey = deviceKey;
+    setup.readOnly = options.printSave;
+    setup.logLevel = eng::logLevel();
+    if (!javaPart.start(setup, error)) {
+        return runError(error);
+    }
+    const StartedJavaPart started{javaPart};
+
+    if (options.printSave) {
+        // Read-only: an unreadable file is reported and left where it is, and no platform starts.
+        eng::Settings::shared().openReadOnly(options.settingsPath.empty() ? eng::Settings::defaultPath()
+                                                                          : options.settingsPath);
+        std::printf("%s\n", saveReportJson().c_str());
+        return 0;
+    }
+
+    eng::PlatformOptions platform;
+    platform.headless = options.headless;
+    platform.windowTitle = "Tumblepaw";
+    platform.assetRoot = options.assetsDir;
+    if (platform.assetRoot.empty() && !codeFile.empty()) {
+        platform.assetRoot = eng::FileSystem::findAssetRootNear(codeFile);
+    }
+    platform.settingsPath = options.settingsPath;
+    platform.wallClockStart = options.clockStart;
+    if (options.monkeySeed && !platform.wallClockStart) {
+        platform.wallClockStart = MONKEY_CLOCK; // the winds too must repeat with the seed
+    }
+    if (!eng::Platform::start(platform, error)) {
+        return runError(error);
+    }
+
+    GameApp::setStartLevel(options.level);
+
+    eng_application_init(eng::java::currentEnv()); // this thread's JNIEnv* under a JVM, else null
+    eng::Application* application = eng::Application::shared();
+    if (!application) {
+        eng::Platform::stop();
+        return runError("the game created no application");
+    }
+
+    eng::Director::shared().setDrawOnlyWhenAsked(options.fast);
+    const ScriptPlayer::JavaDelivery deliver = [&javaPart](const Step& step) { javaPart.deliver(step); };
+    ScriptPlayer                     player(script, options.shotsDir, deliver);
+    std::optional<Monkey>            monkey;
+    if (options.monkeySeed) {
+        monkey.emplace(*options.monkeySeed, deliver);
+    }
+    eng::LoopOptions loop;
+    loop.maxFrames = options.frames;
+    if (loop.maxFrames < 0 && options.headless && script.quitFrame < 0) {
+        loop.maxFrames = HEADLESS_FRAMES;
+    }
+    loop.beforeFrame = [&player, &monkey](int64_t frame) {
+        if (!player.beforeFrame(frame)) {
+            return false;
+        }
+        if (monkey) {
+            monkey->beforeFrame(frame);
+        }
+        return true;
+    };
+    loop.afterFrame = [&player](int64_t frame) { player.afterFrame(frame); };
+    loop.hostKey = [&javaPart](char key) {
+        if (const std::optional<Step> step = KeyStep(key)) {
+            javaPart.deliver(*step);
+        }
+    };
+    const int64_t frames = eng::MainLoop::run(*application, loop);
+    eng::Settings::shared().flush(); // a save that failed gets a last try as the app ends
+    ENG_LOGI("host", "%lld frames, %d screenshots", (long long)frames, player.shotsWritten());
+    eng::Director::shared().setDrawOnlyWhenAsked(false);
+    if (monkey) {
+        std::printf("monkey: %lld frames, %lld inputs\n", (long long)frames, (long long)monkey->inputs());
+    }
+    eng::Platform::stop();
+
+    if (player.failed()) {
+        return runError(player.error());
+    }
+    return 0;
+}
+
+} // namespace host

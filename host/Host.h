@@ -1,0 +1,18 @@
+#pragma once
+// The whole host as one function, for both mains: the desktop `tumblepaw` (with the stand-in for
+// the Java part) and the JVM's Launcher.nativeRun (with the real Java part). Parses the command
+// line and the script first (a bad flag or line: status 2 before anything is written), sets up
+// the Java part, starts the platform, runs the game's main loop on the calling thread and
+// returns the exit status.
+
+#include <string>
+
+#include "host/JavaPart.h"
+
+namespace host {
+
+// `codeFile`: the file holding the game's code, near which the assets are looked for when
+// --assets is not given; empty for the running executable.
+int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string& codeFile = {});
+
+} // namespace host

@@ -1,0 +1,35 @@
+#pragma once
+// What a host puts in the place of the app's Java part. The desktop host answers the Java part's
+// static methods itself (DesktopJavaPart: the stand-in at the bridge, script lines straight to the
+// natives); the JVM host sets up the real Java classes (JvmJavaPart: script lines go through the
+// Java part's own screens). The game never asks which one is there.
+
+#include <optional>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "host/Script.h"
+
+namespace host {
+
+struct JavaPartSetup {
+    std::string                dataFolder; // where the per-install key lives: the settings file's folder
+    std::string                eventsPath; // the journal to append to; empty: none
+    std::optional<std::string> deviceKey;  // --device-key / $TUMBLEPAW_DEVICE_KEY, checked; never logged
+    bool                       readOnly = false; // --print-save: make no key, write no file
+    eng::LogLevel              logLevel = eng::LogLevel::Warn;
+};
+
+class JavaPart {
+public:
+    virtual ~JavaPart() = default;
+    // Before the platform starts. False with a one-line reason (no program name): the run ends
+    // with status 1 before the game starts.
+    virtual bool start(const JavaPartSetup& setup, std::string& error) = 0;
+    // What the Java part's own screens send: a `java` script line or a key of the window's map.
+    virtual void deliver(const Step& step) = 0;
+    // After the last frame; the journal is complete.
+    virtual void stop() = 0;
+};
+
+} // namespace host

@@ -1,0 +1,21 @@
+#pragma once
+// The JVM host's Java part: the real classes in the JVM that loaded the game (java/). start()
+// hands them the data folder, the journal, the key override and the log level in memory (never
+// on a command line); script lines go to com.tumblepaw.jni.JavaScreens, which calls the natives
+// from Java as the Java part's own screens do.
+
+#include "host/JavaPart.h"
+
+namespace host {
+
+inline constexpr const char* JAVA_PART_CLASS = "com/tumblepaw/jni/JavaPart";
+inline constexpr const char* JAVA_SCREENS_CLASS = "com/tumblepaw/jni/JavaScreens";
+
+class JvmJavaPart final : public JavaPart {
+public:
+    bool start(const JavaPartSetup& setup, std::string& error) override;
+    void deliver(const Step& step) override;
+    void stop() override;
+};
+
+} // namespace host

@@ -1,0 +1,160 @@
+package com.tumblepaw.jni;
+
+import java.io.IOException;
+import java.io.Writer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.FileSystemException;
+import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardOpenOption;
+import java.util.function.LongSupplier;
+
+/**
+ * The Java part's own state: where its data lives, its journal of the game's calls, its log, and
+ * the device key. The host sets it up once (configure) before the game starts; the game's calls
+ * arrive on its main thread, the screens' on any.
+ */
+public final class JavaPart {
+    /** Log levels, as the engine numbers them. */
+    static final int DEBUG = 0, INFO = 1, WARN = 2, ERROR = 3, SILENT = 4;
+
+    private static final String TAG = "JavaPart";
+    private static final Object LOCK = new Object();
+
+    private static Path dataFolder = defaultDataFolder();
+    private static Writer journal; // null: no journal
+    private static String override; // the host's device key; never logged
+    private static boolean readOnly;
+    private static int logLevel = INFO;
+    private static boolean keyAsked;
+    private static String installKey;
+    private static LongSupplier frames = () -> 0;
+
+    /**
+     * Called by the host before the game starts. `journalPath` empty: no journal; `deviceKey`
+     * empty: this install's key. `lookOnly` makes no key and writes nothing. Returns "" or why the
+     * set-up failed, in one line.
+     */
+    public static String configure(String folder, String journalPath, String deviceKey, boolean lookOnly,
+            int level) {
+        synchronized (LOCK) {
+            close();
+            dataFolder = folder == null || folder.isEmpty() ? defaultDataFolder() : Paths.get(folder);
+            override = deviceKey == null || deviceKey.isEmpty() ? null : deviceKey;
+            readOnly = lookOnly;
+            logLevel = level;
+            keyAsked = false;
+            installKey = null;
+            if (journalPath != null && !journalPath.isEmpty()) {
+                try {
+                    journal = Files.newBufferedWriter(Paths.get(journalPath), StandardCharsets.UTF_8,
+                            StandardOpenOption.CREATE, StandardOpenOption.APPEND, StandardOpenOption.WRITE);
+                } catch (IOException | RuntimeException e) {
+                    return "--events: cannot open '" + journalPath + "': " + reason(e);
+                }
+            }
+            return "";
+        }
+    }
+
+    /** Where the journal's frame numbers come from (the JVM host: the engine's frame count). */
+    public static void setFrameSource(LongSupplier source) {
+        frames = source;
+    }
+
+    /** Ends the journal: every line written so far is in the file. */
+    public static void close() {
+        synchronized (LOCK) {
+            if (journal != null) {
+                try {
+                    journal.close();
+                } catch (IOException e) {
+                    log(WARN, TAG, "the journal could not be closed: " + reason(e));
+                }
+                journal = null;
+            }
+        }
+    }
+
+    /** `{"frame":N,"call":"<call>"` : the start of every journal line. */
+    static String callLine(String call) {
+        return "{\"frame\":" + frames.getAsLong() + ",\"call\":\"" + call + "\"";
+    }
+
+    static void journal(String line) {
+        synchronized (LOCK) {
+            if (journal == null) {
+                return;
+            }
+            try {
+                journal.write(line);
+                journal.write('\n');
+                journal.flush(); // a killed run keeps every line written so far
+            } catch (IOException e) {
+                log(ERROR, TAG, "the journal cannot be written: " + reason(e));
+            }
+        }
+    }
+
+    static boolean logs(int level) {
+        return level != SILENT && level >= logLevel;
+    }
+
+    /** A log line in the engine's format, to standard error: "[D] tag: message". */
+    static void log(int level, String tag, String message) {
+        if (logs(level)) {
+            System.err.println("[" + "DIWE".charAt(Math.min(level, ERROR)) + "] " + tag + ": " + message);
+        }
+    }
+
+    static String deviceKey() {
+        synchronized (LOCK) {
+            if (override != null) {
+                return override;
+            }
+            if (!keyAsked) {
+                keyAsked = true;
+                try {
+                    installKey = InstallKey.loadOrCreate(dataFolder, readOnly);
+                } catch (IOException | RuntimeException e) {
+                    log(WARN, TAG, "no device key for this install (" + reason(e) + "): the fallback key is used");
+                }
+            }
+            return installKey;
+        }
+    }
+
+    /** Why a file operation failed, worded as the C library words the common cases. */
+    static String reason(Exception e) {
+        if (e instanceof NoSuchFileException) {
+            return "No such file or directory";
+        }
+        if (e instanceof AccessDeniedException) {
+            return "Permission denied";
+        }
+        if (e instanceof FileSystemException && ((FileSystemException) e).getReason() != null) {
+            return ((FileSystemException) e).getReason();
+        }
+        String message = e.getMessage();
+        return message == null || message.isEmpty() ? e.getClass().getSimpleName() : message;
+    }
+
+    // $XDG_DATA_HOME/tumblepaw, else ~/.local/share/tumblepaw: the folder of the engine's default
+    // settings.xml, found by the same rules (absolute paths only, else the working folder).
+    private static Path defaultDataFolder() {
+        String data = System.getenv("XDG_DATA_HOME");
+        if (data != null && data.startsWith("/")) {
+            return Paths.get(data, "tumblepaw");
+        }
+        String home = System.getenv("HOME");
+        if (home != null && home.startsWith("/")) {
+            return Paths.get(home, ".local", "share", "tumblepaw");
+        }
+        return Paths.get(".");
+    }
+
+    private JavaPart() {}
+}

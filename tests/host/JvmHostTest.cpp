@@ -1,0 +1,198 @@
+// The JVM host (tumblepaw-jvm: the game library in a real JVM with the real Java part, run with
+// -Xcheck:jni) against the desktop host: the same flags give the same answers, and the same
+// script, clock and settings give the same journal, the same frames and the same saved progress,
+// each host under the device key it made for its own install.
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "tests/host/HostFixture.h"
+
+namespace {
+
+const std::string JVM = TP_TUMBLEPAW_JVM;
+
+class JvmHostTest : public HostRun {
+protected:
+    void SetUp() override {
+        HostRun::SetUp();
+        setenv("TUMBLEPAW_JAVA_OPTIONS", "-Xcheck:jni", 1); // the children inherit it
+        unsetenv("TUMBLEPAW_DEVICE_KEY");
+    }
+    void TearDown() override {
+        unsetenv("TUMBLEPAW_JAVA_OPTIONS");
+        HostRun::TearDown();
+    }
+
+    // Runs both hosts with the same arguments, each with its own folder named in them as DIR.
+    std::pair<Result, Result> runBoth(const std::vector<std::string>& args) {
+        std::pair<Result, Result> results;
+        for (const char* host : {"desktop", "jvm"}) {
+            std::vector<std::string> own;
+            for (std::string arg : args) {
+                if (const size_t at = arg.find("DIR"); at != std::string::npos) {
+                    arg.replace(at, 3, (m_dir / host).string());
+                }
+                own.push_back(arg);
+            }
+            fs::create_directories(m_dir / host);
+            (std::string(host) == "jvm" ? results.second : results.first) =
+                runProgram(std::string(host) == "jvm" ? JVM : TP_TUMBLEPAW_EXE, own);
+        }
+        return results;
+    }
+    static void expectNoJniWarnings(const Result& result) {
+        for (const std::string* text : {&result.out, &result.err}) {
+            EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
+            EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
+        }
+    }
+};
+
+// Help, version, bad flags, bad script lines and a bad key: the same status and the same words.
+TEST_F(JvmHostTest, TheSameFlagsGiveTheSameAnswers) {
+    writeScript("bad.script", "at 1 tap 10 10\nat 2 jump 1 1\n");
+    const std::vector<std::vector<std::string>> CASES = {
+        {"--help"},
+        {"--version"},
+        {"--headless", "--bogus"},
+        {"--frames", "ten"},
+        {"--headless", "--script", (m_dir / "bad.script").string()},
+        {"--headless", "--level", "4"},
+        {"--print-save", "--settings", "DIR/settings.xml", "--device-key", "1234"},
+        {"--print-save", "--settings", "DIR/settings.xml"},
+        {"--headless", "--frames", "2", "--settings", "DIR/s.xml", "--events",
+         (m_dir / "no" / "such" / "folder" / "j.jsonl").string()},
+    };
+    for (const auto& args : CASES) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const auto [desktop, jvm] = runBoth(args);
+        EXPECT_EQ(jvm.status, desktop.status);
+        EXPECT_EQ(jvm.out, desktop.out);
+        EXPECT_EQ(jvm.err, desktop.err);
+        expectNoJniWarnings(jvm);
+        if (args[0] == "--help") {
+            for (const char* text :
+                 {"tumblepaw-jvm [options]", "1-5  select animal", "G  grant 50 points", "A  one more alert",
+                  "C    toggle the click flag", "R  the idle animation"})
+                EXPECT_NE(jvm.out.find(text), std::string::npos) << text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "jvm" / "s.xml"))
+        << "a journal that cannot be opened stops the run first";
+    EXPECT_FALSE(fs::exists(m_dir / "jvm" / "device.key")) << "a look at the progress makes no key";
+}
+
+// A room played with throws, what the Java part's screens send (points granted, a dog bought and
+// chosen, alerts, the click flag, the idle animation again) and screenshots, under both hosts.
+TEST_F(JvmHostTest, TheSameScriptGivesTheSameJournalFramesAndProgress) {
+    std::ostringstream script;
+    script << "at 5 java scene 1 200 0\n"
+              "at 6 java alerts 2\n"
+              "at 7 java clickid 1\n";
+    int frame = 40;
+    for (double degrees : {75.0, 84.0, 91.0, 70.0}) {
+        const double rad = degrees * M_PI / 180.0;
+        script << "at " << frame << " swipe 240 108.33 " << 240.0 + 90.0 * std::cos(rad) << " "
+               << 108.33 + 90.0 * std::sin(rad) << " 4\n";
+        frame += 200;
+        if (frame == 440) {
+            script << "at 430 java scene 2 150 3\nat 431 java scene -1 0 0\nat 432 shot dog.png\n";
+        }
+    }
+    script << "at " << frame << " java scene 0 0 0\nat " << frame + 1 << " shot last.png\nat " << frame + 2
+           << " quit\n";
+    writeScript("play.script", script.str());
+
+    const auto [desktop, jvm] = runBoth({"--headless", "--script", (m_dir / "play.script").string(),
+                                         "--shots", "DIR/shots", "--settings", "DIR/settings.xml", "--level",
+                                         "1", "--clock", "1700000000", "--events", "DIR/journal.jsonl"});
+    ASSERT_EQ(desktop.status, 0) << desktop.err;
+    ASSERT_EQ(jvm.status, 0) << jvm.err;
+    expectNoJniWarnings(jvm);
+    const std::string journal = readAll(m_dir / "desktop" / "journal.jsonl");
+    EXPECT_EQ(readAll(m_dir / "jvm" / "journal.jsonl"), journal);
+    EXPECT_NE(journal.find(R"("call":"showAd","count":2,"interstitial":true)"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(R"("data":"animal_dog")"), std::string::npos) << "thrown after it was bought";
+    for (const char* shot : {"dog.png", "last.png"}) {
+        const std::string picture = readAll(m_dir / "desktop" / "shots" / shot);
+        EXPECT_FALSE(picture.empty()) << shot;
+        EXPECT_TRUE(readAll(m_dir / "jvm" / "shots" / shot) == picture) << shot << " differs";
+    }
+
+    // Each under its own install's key, made once, for the user only, never shown.
+    const std::string keys[] = {readAll(m_dir / "desktop" / "device.key"),
+                                readAll(m_dir / "jvm" / "device.key")};
+    for (const std::string& key : keys) {
+        ASSERT_EQ(key.size(), 33u);
+        for (const std::string* text : {&journal, &desktop.err, &jvm.err})
+            EXPECT_EQ(text->find(key.substr(0, 32)), std::string::npos);
+    }
+    EXPECT_NE(keys[0], keys[1]);
+    for (const char* host : {"desktop", "jvm"}) {
+        struct stat info {};
+        ASSERT_EQ(stat((m_dir / host / "device.key").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << host;
+    }
+
+    const auto [savedDesktop, savedJvm] = runBoth({"--print-save", "--settings", "DIR/settings.xml"});
+    ASSERT_EQ(savedDesktop.status, 0) << savedDesktop.err;
+    EXPECT_EQ(savedJvm.out, savedDesktop.out);
+    EXPECT_NE(savedDesktop.out.find(R"("alert_count":2,"owned":["yellow_cat","animal_dog"])"),
+              std::string::npos)
+        << savedDesktop.out;
+    EXPECT_NE(savedDesktop.out.find(R"("undeciphered":[])"), std::string::npos) << savedDesktop.out;
+    // Both read a player's progress alike: the desktop host reads the JVM's under its key.
+    EXPECT_EQ(run({"--print-save", "--settings", (m_dir / "jvm" / "settings.xml").string()}).out,
+              savedDesktop.out);
+    EXPECT_EQ(readAll(m_dir / "jvm" / "device.key"), keys[1]) << "the same key on every launch";
+}
+
+// Both hosts keep the install's key the same way: a file without a key is moved aside, what a
+// killed launch left goes, a key others could read becomes the user's only, and the key stays.
+TEST_F(JvmHostTest, BothHostsKeepTheInstallKeyAlike) {
+    for (const char* host : {"desktop", "jvm"}) {
+        fs::create_directories(m_dir / host);
+        std::ofstream(m_dir / host / "device.key") << "half a ke";
+        std::ofstream(m_dir / host / "device.key.tmp-Ab12Cd") << "0123456789ABCDEF0123456789ABCDEF\n";
+    }
+    const std::vector<std::string> args = {"--headless", "--frames", "2", "--settings", "DIR/settings.xml"};
+    const auto [desktop, jvm] = runBoth(args);
+    ASSERT_EQ(desktop.status, 0) << desktop.err;
+    ASSERT_EQ(jvm.status, 0) << jvm.err;
+    for (const char* host : {"desktop", "jvm"}) {
+        SCOPED_TRACE(host);
+        EXPECT_EQ(readAll(m_dir / host / "device.key.unreadable-1"), "half a ke");
+        EXPECT_FALSE(fs::exists(m_dir / host / "device.key.tmp-Ab12Cd"));
+        const std::string key = readAll(m_dir / host / "device.key");
+        EXPECT_EQ(key.size(), 33u);
+        fs::permissions(m_dir / host / "device.key", fs::perms(0644));
+    }
+    const std::string keys[] = {readAll(m_dir / "desktop" / "device.key"),
+                                readAll(m_dir / "jvm" / "device.key")};
+    runBoth(args);
+    for (const char* host : {"desktop", "jvm"}) {
+        struct stat info {};
+        ASSERT_EQ(stat((m_dir / host / "device.key").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << host;
+    }
+    EXPECT_EQ(readAll(m_dir / "desktop" / "device.key"), keys[0]);
+    EXPECT_EQ(readAll(m_dir / "jvm" / "device.key"), keys[1]);
+}
+
+// The override reaches the Java part in memory: it is not on java's command line, which
+// -XshowSettings:properties prints as sun.java.command.
+TEST_F(JvmHostTest, TheKeyOverrideNeverShowsOnTheJavaCommandLine) {
+    const std::string key = "000102030405060708090A0B0C0D0E0F";
+    setenv("TUMBLEPAW_JAVA_OPTIONS", "-XshowSettings:properties", 1);
+    const Result result = runProgram(
+        JVM, {"--print-save", "--settings", (m_dir / "settings.xml").string(), "--device-key", key});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("sun.java.command = com.tumblepaw.host.Launcher\n"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find(key.substr(0, 8)), std::string::npos) << result.err;
+    EXPECT_EQ(result.out.find(key.substr(0, 8)), std::string::npos) << result.out;
+}
+
+} // namespace

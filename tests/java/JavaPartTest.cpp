@@ -1,0 +1,384 @@
+// The game library in a real JVM (created here, -Xcheck:jni), loaded by Java with System.load so
+// that Java finds its natives in the copy this test links: the natives called from Java, also
+// from a second Java thread, and every outgoing call arriving in the Java part (java/) with its
+// arguments, journalled and logged as the Java part does, with its per-install device key.
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bridge/JavaCallbacks.h"
+#include "bridge/JavaCalls.h"
+#include "core/DeviceKey.h"
+#include "core/Global.h"
+#include "engine/base/Log.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Settings.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/View.h"
+#include "engine/scene/Scene.h"
+#include "host/JavaPartStandIn.h"
+#include "play/GameLayer.h"
+#include "screens/AnimalListLayer.h"
+#include "sprites/BadgeSprite.h"
+#include "sprites/CatAniSprite.h"
+#include "sprites/FanSprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const PROBE = "JavaPartProbe";
+const char* const FALLBACK_KEY = "2B7E151628AED2A6ABF7158809CF4F3C";
+
+JavaVM* s_pVM = nullptr;
+
+JNIEnv* Env() {
+    JNIEnv* env = nullptr;
+    s_pVM->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    return env;
+}
+
+// The file of the game library this test is linked with.
+std::string GameLibrary() {
+    Dl_info info{};
+    dladdr(reinterpret_cast<void*>(&Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene), &info);
+    return info.dli_fname ? info.dli_fname : "";
+}
+
+// A static method of a class on the class path; fails the test on a Java exception.
+void CallStatic(const char* cls, const char* name, const char* signature, ...) {
+    JNIEnv* env = Env();
+    jclass  klass = env->FindClass(cls);
+    ASSERT_NE(klass, nullptr) << cls;
+    jmethodID method = env->GetStaticMethodID(klass, name, signature);
+    ASSERT_NE(method, nullptr) << name << signature;
+    va_list args;
+    va_start(args, signature);
+    env->CallStaticVoidMethodV(klass, method, args);
+    va_end(args);
+    const bool threw = env->ExceptionCheck();
+    if (threw) {
+        env->ExceptionDescribe();
+    }
+    env->DeleteLocalRef(klass);
+    ASSERT_FALSE(threw) << cls << "." << name;
+}
+
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string  classPath = std::string("-Djava.class.path=") + TP_CLASS_PATH;
+        JavaVMOption options[2];
+        options[0].optionString = classPath.data();
+        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 2;
+        args.options = options;
+        void* env = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&s_pVM, &env, &args), JNI_OK);
+        const std::string library = GameLibrary();
+        ASSERT_FALSE(library.empty());
+        jstring path = Env()->NewStringUTF(library.c_str());
+        CallStatic(PROBE, "load", "(Ljava/lang/String;)V", path); // JNI_OnLoad hands over the VM
+        Env()->DeleteLocalRef(path);
+        ASSERT_EQ(eng::java::vm(), s_pVM);
+
+        eng::PlatformOptions platform;
+        platform.headless = true;
+        platform.silentAudio = true;
+        platform.assetRoot = TP_ASSET_ROOT;
+        std::string error;
+        ASSERT_TRUE(eng::Platform::start(platform, error)) << error;
+    }
+};
+const auto* const s_pEnvironment = ::testing::AddGlobalTestEnvironment(new JvmEnvironment());
+
+// Standard error of this process (the engine's log and the Java part's) while it lives.
+class StderrCapture {
+public:
+    explicit StderrCapture(const fs::path& file) : m_file(file) {
+        std::fflush(stderr);
+        m_nSaved = dup(2);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+        close(fd);
+    }
+    std::string text() {
+        std::fflush(stderr);
+        std::ifstream      in(m_file);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    ~StderrCapture() {
+        std::fflush(stderr);
+        dup2(m_nSaved, 2);
+        close(m_nSaved);
+    }
+
+private:
+    fs::path m_file;
+    int      m_nSaved = -1;
+};
+
+// A fresh launch for every test: an empty settings file, no Global or sprites yet, a scene running
+// (the game saves only while one does), the Java part set up on a folder of its own with a
+// journal, and this thread as the engine's main thread.
+class JavaPartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tp_java_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        eng::setLogLevel(eng::LogLevel::Warn);
+        ASSERT_TRUE(setFallbackDeviceKey(FALLBACK_KEY));
+        eng::Director::shared().reset();
+        eng::Director::shared().becomeMainThread();
+        eng::View::shared().setDesignResolution(480.0f, 800.0f, eng::ResolutionPolicy::ExactFit);
+        eng::Settings::shared().open(settingsPath());
+        DropGame();
+        Configure("", false, eng::LogLevel::Warn);
+        eng::Director::shared().runWithScene(eng::Scene::create());
+        Frames(1);
+    }
+    void TearDown() override {
+        CallStatic("com/tumblepaw/jni/JavaPart", "close", "()V");
+        eng::Director::shared().reset();
+        DropGame();
+        EXPECT_FALSE(Env()->ExceptionCheck()) << "a Java exception was left pending";
+        fs::remove_all(m_dir);
+    }
+
+    // The Java part as the JVM host sets it up: data folder, journal, key override, log level.
+    void Configure(const std::string& deviceKey, bool readOnly, eng::LogLevel level = eng::LogLevel::Warn) {
+        JNIEnv*   env = Env();
+        jclass    part = env->FindClass("com/tumblepaw/jni/JavaPart");
+        jmethodID configure = env->GetStaticMethodID(
+            part, "configure",
+            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZI)Ljava/lang/String;");
+        ASSERT_NE(configure, nullptr);
+        jstring folder = env->NewStringUTF(m_dir.c_str());
+        jstring journal = env->NewStringUTF(journalPath().c_str());
+        jstring key = env->NewStringUTF(deviceKey.c_str());
+        auto refused = static_cast<jstring>(env->CallStaticObjectMethod(part, configure, folder, journal, key,
+                                                                        jboolean(readOnly), jint(level)));
+        ASSERT_FALSE(env->ExceptionCheck());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(env->GetStringUTFLength(refused), 0);
+        for (jobject local :
+             {jobject(folder), jobject(journal), jobject(key), jobject(refused), jobject(part)})
+            env->DeleteLocalRef(local);
+    }
+
+    static void DropGame() {
+        CatAniSprite::removeCat();
+        FanSprite::removeFan();
+        BadgeSprite::removeBadge();
+        delete Global::s_SharedInstance;
+        Global::s_SharedInstance = nullptr;
+        GameLayer::m_ShowDialog = 0;
+        AnimalListLayer::m_ShowDialog = 0;
+        Global::m_bClickID = false;
+    }
+    Global* Relaunch() {
+        DropGame();
+        eng::Settings::shared().open(settingsPath());
+        return Global::sharedInstance();
+    }
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            eng::Director::shared().runFrame(1.0 / 60.0);
+    }
+
+    std::string              settingsPath() const { return (m_dir / "settings.xml").string(); }
+    std::string              journalPath() const { return (m_dir / "journal.jsonl").string(); }
+    std::vector<std::string> journal() const {
+        std::ifstream            in(journalPath());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    fs::path m_dir;
+};
+
+// [natives] ----------------------------------------------------------------------------------
+
+TEST_F(JavaPartTest, BuyingAnAnimalFromJavaPaysOwnsSelectsAndSaves) {
+    Global* g = Global::sharedInstance();
+    g->m_nTotalPoints = 150;
+    GameLayer::m_ShowDialog = 1;
+    CallStatic(PROBE, "scene", "(III)V", jint(2), jint(100), jint(3));
+    EXPECT_EQ(g->m_nTotalPoints, 50);
+    EXPECT_TRUE(g->m_bOwned[3]);
+    EXPECT_EQ(g->m_nAnimal, 3);
+    EXPECT_EQ(GameLayer::m_ShowDialog, 0);
+    const Global* next = Relaunch();
+    EXPECT_EQ(next->m_nTotalPoints, 50) << "saved";
+    EXPECT_TRUE(next->m_bOwned[3]);
+}
+
+TEST_F(JavaPartTest, SelectGrantAlertsAndClickFromJava) {
+    Global* g = Global::sharedInstance();
+    CallStatic(PROBE, "scene", "(III)V", jint(0), jint(0), jint(2));
+    EXPECT_EQ(g->m_nAnimal, 2);
+    CallStatic(PROBE, "scene", "(III)V", jint(1), jint(25), jint(0));
+    EXPECT_EQ(g->m_nTotalPoints, 25);
+    CallStatic(PROBE, "alerts", "(I)V", jint(3));
+    EXPECT_EQ(g->m_nAlertCount, 3);
+    CallStatic(PROBE, "clickId", "(Z)V", jboolean(JNI_TRUE));
+    EXPECT_TRUE(Global::m_bClickID);
+    const Global* next = Relaunch();
+    EXPECT_EQ(next->m_nTotalPoints, 25);
+    EXPECT_EQ(next->m_nAlertCount, 3);
+    EXPECT_EQ(next->m_nAnimal, 0) << "the selected animal is not saved";
+}
+
+// Each of these leaves the shared state as it was and writes nothing; every one clears the
+// play screen's dialog flag first, and says what it did in the log.
+TEST_F(JavaPartTest, CallsThatChangeNothingButTheDialogFlag) {
+    const struct {
+        jint        type, amount, index;
+        const char* logged;
+    } CASES[] = {
+        {-1, 5, 4, "called -1,5,4"},                  // the idle animation again, nothing more
+        {7, 5, 4, "called 7,5,4"},                    // an unknown type
+        {0, 0, 7, "animal 7 is not one of 0..4"},     // an animal the game does not have
+        {2, 100, -1, "animal -1 is not one of 0..4"}, // nor buy one
+        {0, 0, 5, "animal 5 is not one of 0..4"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.logged);
+        Global* g = Relaunch();
+        g->m_nTotalPoints = 150;
+        GameLayer::m_ShowDialog = 1;
+        eng::setLogLevel(eng::LogLevel::Debug);
+        StderrCapture log(m_dir / "log.txt");
+        CallStatic(PROBE, "scene", "(III)V", c.type, c.amount, c.index);
+        eng::setLogLevel(eng::LogLevel::Warn);
+        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+        EXPECT_EQ(GameLayer::m_ShowDialog, 0);
+        EXPECT_EQ(g->m_nTotalPoints, 150);
+        EXPECT_EQ(g->m_nAnimal, 0);
+        for (int i = 0; i < ANIMAL_COUNT; ++i)
+            EXPECT_FALSE(g->m_bOwned[i]) << i;
+        EXPECT_FALSE(fs::exists(settingsPath())) << "nothing saved";
+    }
+}
+
+TEST_F(JavaPartTest, ANativeFromAnotherJavaThreadReachesTheGameAtTheNextFrame) {
+    Global* g = Global::sharedInstance();
+    Frames(1);
+    CallStatic(PROBE, "sceneFromAnotherThread", "(III)V", jint(1), jint(40), jint(0));
+    EXPECT_EQ(g->m_nTotalPoints, 0) << "not on the other thread";
+    EXPECT_FALSE(fs::exists(settingsPath()));
+    Frames(1);
+    EXPECT_EQ(g->m_nTotalPoints, 40) << "on the main thread, at the start of the next frame";
+    EXPECT_EQ(Relaunch()->m_nTotalPoints, 40);
+}
+
+// [outgoing] ---------------------------------------------------------------------------------
+
+TEST_F(JavaPartTest, EveryOutgoingCallArrivesWithItsArguments) {
+    Global::sharedInstance();
+    const size_t loaded = journal().size(); // the load asked for the key
+    Frames(3);
+    event("level_2_point", 3, "black_cat", true);
+    event(nullptr, -1, nullptr, false);
+    event("quote\"back\\slash\ttab", 0, "caf\xC3\xA9", true);
+    showAd(0);
+    showAd(2);
+    showMemInfo();
+    const std::vector<std::string> lines = journal();
+    ASSERT_EQ(lines.size(), loaded + 6);
+    const std::string frame = "{\"frame\":" + std::to_string(eng::Director::shared().frameCount());
+    const std::vector<std::string> expected = {
+        frame + R"(,"call":"event","name":"level_2_point","value":3,"data":"black_cat","flag":true})",
+        frame + R"(,"call":"event","name":"","value":-1,"data":"","flag":false})",
+        frame + "," +
+            "\"call\":\"event\",\"name\":\"quote\\\"back\\\\slash\\ttab\",\"value\":0,"
+            "\"data\":\"caf\xC3\xA9\",\"flag\":true}",
+        frame + R"(,"call":"showAd","count":0,"interstitial":false})",
+        frame + R"(,"call":"showAd","count":2,"interstitial":true})",
+        frame + R"(,"call":"showMemInfo"})",
+    };
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + long(loaded), lines.end()), expected);
+}
+
+// The Java part's own decisions: the ad policy of the desktop stand-in, and a memory report in
+// the engine's log format at debug level only.
+TEST_F(JavaPartTest, AdsFollowTheStandInsPolicyAndMemoryReportsLogAtDebugLevel) {
+    for (int count = -1; count < 10; ++count)
+        showAd(count);
+    int              count = -1;
+    const std::regex line(R"(\{"frame":\d+,"call":"showAd","count":(-?\d+),"interstitial":(true|false)\})");
+    const std::vector<std::string> lines = journal();
+    ASSERT_EQ(lines.size(), 11u);
+    for (const std::string& text : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(text, m, line)) << text;
+        EXPECT_EQ(std::stoi(m[1]), count);
+        EXPECT_EQ(m[2] == "true", host::ShowsInterstitial(count)) << count;
+        ++count;
+    }
+
+    Configure("", false, eng::LogLevel::Debug);
+    StderrCapture log(m_dir / "log.txt");
+    showMemInfo();
+    EXPECT_TRUE(std::regex_search(log.text(), std::regex(R"(\[D\] JniWrapper: heap \d+ KiB used of \d+ KiB)"
+                                                         R"( \(at most \d+ KiB\), resident \d+ KiB)")))
+        << log.text();
+}
+
+TEST_F(JavaPartTest, TheDeviceKeyIsMadeOnceKeptForTheUserAndNeverJournalled) {
+    const std::string key = getUUIDKey();
+    EXPECT_TRUE(isValidDeviceKeyText(key)) << "32 hexadecimal digits";
+    EXPECT_NE(key, FALLBACK_KEY);
+    for (char c : key)
+        EXPECT_FALSE(c >= 'a' && c <= 'f') << "upper case";
+    struct stat info {};
+    ASSERT_EQ(stat((m_dir / "device.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(getUUIDKey(), key);
+    Configure("", false); // the next launch
+    EXPECT_EQ(getUUIDKey(), key);
+    for (const std::string& line : journal())
+        EXPECT_TRUE(std::regex_match(line, std::regex(R"(\{"frame":\d+,"call":"getUUIDKey"\})"))) << line;
+
+    // The host's override wins; a read-only look makes no key (the game then uses its fallback).
+    Configure("000102030405060708090A0B0C0D0E0F", false);
+    EXPECT_EQ(getUUIDKey(), "000102030405060708090A0B0C0D0E0F");
+    fs::remove(m_dir / "device.key");
+    Configure("", true);
+    EXPECT_EQ(getUUIDKey(), FALLBACK_KEY);
+    EXPECT_FALSE(fs::exists(m_dir / "device.key"));
+}
+
+// A file in the key's place that holds no key is moved aside, never overwritten.
+TEST_F(JavaPartTest, AKeyFileWithoutAKeyIsMovedAsideAndANewKeyMade) {
+    std::ofstream(m_dir / "device.key") << "not a key\n";
+    const std::string key = getUUIDKey();
+    EXPECT_TRUE(isValidDeviceKeyText(key));
+    std::ifstream      aside(m_dir / "device.key.unreadable-1");
+    std::ostringstream text;
+    text << aside.rdbuf();
+    EXPECT_EQ(text.str(), "not a key\n");
+}
+
+} // namespace
