@@ -1,5 +1,6 @@
 #include "play/GameLayer.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,12 @@ eng::Label* MakeLabel(const char* text, const char* font, float size, eng::Color
 // The first touch of an event in design units.
 eng::Point FirstTouch(const eng::TouchList& touches) {
     return eng::Director::shared().convertToDesign(touches.front().location);
+}
+
+// Balances as shown: the Java part can grant any amount, so sums stop at the int range.
+int Sum(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
 // A singleton's node may still hang in the layer of a room that is being replaced.
@@ -157,7 +164,7 @@ void GameLayer::onEnter() {
     schedule(&GameLayer::onStep, m_fAnimInterval);
     initGame(true);
     Global::playBackgroundSound(Constants::SND_GAME_MUSIC(), true);
-    m_nPoints = global->m_nTotalPoints + m_nFlyingPoints;
+    m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
     m_lblPoints->setText(std::to_string(m_nPoints));
     reEnter();
 }
@@ -402,8 +409,8 @@ void GameLayer::updateScore() {
         return;
     }
     const int points = Points::getThrowPoints();
-    m_nFlyingPoints += points;
-    m_nPoints += points;
+    m_nFlyingPoints = Sum(m_nFlyingPoints, points);
+    m_nPoints = Sum(m_nPoints, points);
     Global::playEffect(m_nScore > m_nBestScore ? Constants::EFFECT_HIGHSCORE_UP()
                                                : Constants::EFFECT_SCORE_UP());
     runScoreUpAction();
@@ -419,7 +426,7 @@ void GameLayer::afterScoreUp() {
     }
     // The points that flew land on the shared balance, which may have changed meanwhile.
     Global* global = Global::sharedInstance();
-    global->m_nTotalPoints += m_nFlyingPoints;
+    Global::addPoints(m_nFlyingPoints);
     m_nFlyingPoints = 0;
     m_nPoints = global->m_nTotalPoints;
     m_lblPoints->setText(std::to_string(m_nPoints));
@@ -434,7 +441,7 @@ void GameLayer::scheduleRefreshPoints() {
 void GameLayer::refreshPoints(float dt) {
     (void)dt;
     Global* global = Global::sharedInstance();
-    m_nPoints = global->m_nTotalPoints + m_nFlyingPoints;
+    m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
     m_lblPoints->setText(std::to_string(m_nPoints));
     const bool alert = global->m_nAlertCount != 0;
     m_pBadge->sprite()->setVisible(alert);
@@ -591,8 +598,8 @@ void GameLayer::AlertReturn(int kind, int answer, int animal) {
     }
     Global*   global = Global::sharedInstance();
     const int price = ANIMAL_PRICE[animal];
-    m_nPoints -= price;
-    global->m_nTotalPoints -= price; // the price leaves the shared balance; points in flight stay apart
+    m_nPoints = Sum(m_nPoints, -price);
+    Global::minusPoints(price); // the price leaves the shared balance; points in flight stay apart
     global->m_nAnimal = animal;
     global->m_bOwned[animal] = true;
     afterScoreUp();

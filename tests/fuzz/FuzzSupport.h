@@ -19,7 +19,7 @@ namespace fuzz {
 constexpr const char* DEVICE_KEY = "2B7E151628AED2A6ABF7158809CF4F3C";
 
 // A fresh, empty folder of this process for `name`, under $TP_FUZZ_SCRATCH (scripts/fuzz removes
-// it afterwards, crash or not), else /dev/shm, else /tmp.
+// it afterwards, crash or not), else /dev/shm, else /tmp; removed at a normal exit. One per target.
 inline std::string ScratchDir(const std::string& name) {
     const char*                 given = std::getenv("TP_FUZZ_SCRATCH");
     const std::filesystem::path base = given && *given                       ? given
@@ -28,6 +28,13 @@ inline std::string ScratchDir(const std::string& name) {
     const std::filesystem::path dir = base / ("tp_fuzz_" + name + "_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    static const struct Remover {
+        std::filesystem::path dir;
+        ~Remover() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } s_remover{dir};
     return dir.string();
 }
 

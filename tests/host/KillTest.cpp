@@ -157,12 +157,14 @@ TEST_F(KillTest, AKilledRunLeavesTheLastSaveOrTheOneBeingWrittenAndNothingStray)
         while (finished < saves.size() && saves[finished] < lastFrame)
             ++finished;
 
+        // A save that changed nothing leaves the state of the save before: the latest equal one counts.
         const std::string state = progress(folder);
-        const auto        at = std::find(states.begin(), states.end(), state);
-        ASSERT_NE(at, states.end()) << "kill " << round << " after " << wait
-                                    << " s: a state the game never saved: " << state;
-        EXPECT_GE(size_t(at - states.begin()), finished) << "kill " << round << ": a finished save was lost";
-        ++seen[std::to_string(at - states.begin())];
+        const auto        at = std::find(states.rbegin(), states.rend(), state);
+        ASSERT_NE(at, states.rend()) << "kill " << round << " after " << wait
+                                     << " s: a state the game never saved: " << state;
+        const size_t index = size_t(states.rend() - at) - 1;
+        EXPECT_GE(index, finished) << "kill " << round << ": a finished save was lost";
+        ++seen[std::to_string(index)];
 
         // The next launch of the game cleans what a killed writer left and reads the same state.
         ASSERT_EQ(run({"--headless", "--frames", "2", "--settings", (folder / "settings.xml").string(),

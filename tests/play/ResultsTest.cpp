@@ -1,6 +1,8 @@
 // Booking a throw: score, best, points, sounds, the Java part's calls and the save, and the points
 // of a score-up still flying when something else changes the balance.
 
+#include <climits>
+
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "tests/play/PlayWorld.h"
@@ -211,6 +213,22 @@ TEST_F(ResultsTest, RefreshSceneSchedulesTheRoomsOneShotRefreshAndSavesWhereverI
     Run(eng::Scene::create());
     Global::refreshScene();
     EXPECT_EQ(Saves(), 2);
+}
+
+// The Java part may grant any amount: balances as shown stop at the int range instead of
+// overflowing (found by random play under the undefined-behaviour sanitizer).
+TEST_F(ResultsTest, AHugeGrantAndAScoringThrowStopAtTheIntRange) {
+    Global::sharedInstance()->m_nTotalPoints = INT_MAX - 1;
+    GameLayer* room = EnterRoom(1);
+    ThrowAt(CLEAN, -1, 1.0f);
+    WaitForBooking();
+    EXPECT_EQ(room->m_nPoints, INT_MAX);
+    Global::addPoints(INT_MAX);
+    Global::refreshScene();
+    Frames(8);
+    EXPECT_EQ(room->m_lblPoints->text(), std::to_string(INT_MAX));
+    WaitForScoreUp();
+    EXPECT_EQ(Global::sharedInstance()->m_nTotalPoints, INT_MAX);
 }
 
 } // namespace
