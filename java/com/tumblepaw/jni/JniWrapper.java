@@ -36,7 +36,8 @@ public final class JniWrapper {
         boolean interstitial = AdPolicy.showsInterstitial(count);
         JavaPart.journal(JavaPart.callLine("showAd") + ",\"count\":" + count + ",\"interstitial\":" + interstitial
                 + "}");
-        JavaPart.log(JavaPart.DEBUG, TAG, count + " throws before this one: " + (interstitial ? "an interstitial" : "no ad"));
+        JavaPart.log(JavaPart.DEBUG, TAG,
+                     count + (count == 1 ? " throw" : " throws") + " before this one: " + (interstitial ? "an interstitial" : "no ad"));
     }
 
     /**
