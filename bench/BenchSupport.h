@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -81,6 +82,12 @@ inline void rawFrame(const std::vector<RawQuad>& quads, SDL_Renderer* renderer) 
         }
     }
     SDL_RenderFlush(renderer);
+}
+
+// The middle value (reorders v).
+inline double median(std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+    return v[v.size() / 2];
 }
 
 inline double threadSeconds() {

@@ -253,11 +253,7 @@ double pairedRatio(int pairs) {
         rawFrame(quads, renderer);
         raw.push_back(threadSeconds() - start);
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    return median(engine) / median(raw);
+    return bench::median(engine) / bench::median(raw);
 }
 
 } // namespace

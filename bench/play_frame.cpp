@@ -116,11 +116,7 @@ double pairedRatio(int pairs) {
         bench::rawFrame(quads, renderer);
         raw.push_back(bench::threadSeconds() - start);
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    return median(game) / median(raw);
+    return bench::median(game) / bench::median(raw);
 }
 
 } // namespace

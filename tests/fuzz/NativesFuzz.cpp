@@ -32,6 +32,7 @@
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/FreshGame.h"
 
 namespace {
 
@@ -113,13 +114,7 @@ GameLayer* Room() {
 }
 
 void DropGame() {
-    CatAniSprite::removeCat();
-    FanSprite::removeFan();
-    BadgeSprite::removeBadge();
-    delete Global::s_SharedInstance;
-    Global::s_SharedInstance = nullptr;
-    GameLayer::m_ShowDialog = 0;
-    AnimalListLayer::m_ShowDialog = 0;
+    DropGameState();
 }
 
 void Launch(const std::string& dir) {

@@ -36,6 +36,7 @@
 #include "sprites/BadgeSprite.h"
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
+#include "tests/support/FreshGame.h"
 
 namespace {
 
@@ -185,20 +186,11 @@ protected:
             env->DeleteLocalRef(local);
     }
 
-    static void DropGame() {
-        CatAniSprite::removeCat();
-        FanSprite::removeFan();
-        BadgeSprite::removeBadge();
-        delete Global::s_SharedInstance;
-        Global::s_SharedInstance = nullptr;
-        GameLayer::m_ShowDialog = 0;
-        AnimalListLayer::m_ShowDialog = 0;
-        Global::m_bClickID = false;
-    }
-    Global* Relaunch() {
-        DropGame();
-        eng::Settings::shared().open(settingsPath());
-        return Global::sharedInstance();
+    static void DropGame() { DropGameState(); }
+    Global*     Relaunch() {
+            DropGame();
+            eng::Settings::shared().open(settingsPath());
+            return Global::sharedInstance();
     }
     static void Frames(int count) {
         for (int i = 0; i < count; ++i)

@@ -34,6 +34,7 @@
 #include "sprites/BadgeSprite.h"
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
+#include "tests/support/FreshGame.h"
 
 class GameWorld : public ::testing::Test {
 protected:
@@ -76,15 +77,7 @@ protected:
         ASSERT_TRUE(eng::Platform::start(options, error)) << error;
     }
 
-    static void DropGame() {
-        CatAniSprite::removeCat();
-        FanSprite::removeFan();
-        BadgeSprite::removeBadge();
-        delete Global::s_SharedInstance;
-        Global::s_SharedInstance = nullptr;
-        GameLayer::m_ShowDialog = 0;
-        AnimalListLayer::m_ShowDialog = 0;
-    }
+    static void DropGame() { DropGameState(); }
 
     // The next launch: the store is read back from its file and a new Global loads it.
     Global* Relaunch() {
