@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "bench/PairReporter.h"
 #include "engine/action/Action.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Platform.h"
@@ -190,7 +191,6 @@ std::vector<RawQuad>& rawQuads() {
 
 // [benchmarks] -------------------------------------------------------------------------------
 
-double s_fEngineNs = 0.0, s_fRawNs = 0.0;
 double s_fAllocationsPerFrame = -1.0;
 size_t s_nQuads = 0;
 
@@ -220,23 +220,6 @@ void BM_RawSdlFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSdlFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    Reporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double      ns = run.GetAdjustedRealTime() * 1e6; // reported in ms
-            if (name.rfind("BM_EngineFrame", 0) == 0) {
-                s_fEngineNs = ns;
-            } else if (name.rfind("BM_RawSdlFrame", 0) == 0) {
-                s_fRawNs = ns;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // The machine may be busy with other work: frames of both kinds taken in turns, on this
 // thread's CPU time, give a ratio that drifts far less than two separate runs.
 double pairedRatio(int pairs) {
@@ -265,18 +248,18 @@ int main(int argc, char** argv) {
     }
     // The raw quads are recorded before anything is measured (both share the scene's textures).
     rawQuads();
-    Reporter reporter;
+    bench::PairReporter reporter("BM_EngineFrame", "BM_RawSdlFrame");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double ratio = pairedRatio(300);
-    if (s_fEngineNs <= 0.0 || s_fRawNs <= 0.0) {
+    if (reporter.engineNs <= 0.0 || reporter.rawNs <= 0.0) {
         std::printf("in turns (median CPU time of 300 pairs): ratio %.3f (limit 1.10)\n", ratio);
         return 0; // a filter left one of the benchmarks out
     }
     std::printf("engine frame %.3f ms, raw SDL2 %.3f ms (%zu quads), ratio %.3f; in turns (median CPU time "
                 "of 300 pairs) %.3f (limit 1.10); %.2f allocations per engine frame (limit 0)\n",
-                s_fEngineNs / 1e6, s_fRawNs / 1e6, s_nQuads, s_fEngineNs / s_fRawNs, ratio,
-                s_fAllocationsPerFrame);
+                reporter.engineNs / 1e6, reporter.rawNs / 1e6, s_nQuads, reporter.engineNs / reporter.rawNs,
+                ratio, s_fAllocationsPerFrame);
     const bool ok = ratio <= 1.10 && s_fAllocationsPerFrame == 0.0;
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;

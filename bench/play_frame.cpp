@@ -18,6 +18,7 @@
 
 #include "bench/AutoThrower.h"
 #include "bench/BenchSupport.h"
+#include "bench/PairReporter.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Director.h"
 
@@ -45,7 +46,6 @@ std::vector<bench::RawQuad>& rawQuads() {
     return s_quads;
 }
 
-double s_fEngineNs = 0.0, s_fRawNs = 0.0;
 double s_fAllocations = -1.0;
 
 void BM_PlayFrame(benchmark::State& state) {
@@ -79,20 +79,6 @@ void BM_RawSdlPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RawSdlPlayFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    Reporter() : ConsoleReporter(isatty(1) ? OO_ColorTabular : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            const double      ns = run.GetAdjustedRealTime() * 1e6;
-            if (name.rfind("BM_PlayFrame", 0) == 0) s_fEngineNs = ns;
-            if (name.rfind("BM_RawSdlPlayFrame", 0) == 0) s_fRawNs = ns;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 // Busy frames and raw frames taken in turns, on this thread's CPU time: the machine may be busy.
 double pairedRatio(int pairs) {
     const std::vector<bench::RawQuad>& quads = rawQuads();
@@ -125,14 +111,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     rawQuads();
-    Reporter reporter;
+    bench::PairReporter reporter("BM_PlayFrame", "BM_RawSdlPlayFrame");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double ratio = pairedRatio(300);
     std::printf("play frame %.3f ms, raw SDL2 %.3f ms (%zu quads); in turns (median CPU time of 300 pairs) "
                 "ratio %.3f (limit 1.10, aim 1.05); %.0f allocations per busy frame after the first throw "
                 "(limit 0); %d throws\n",
-                s_fEngineNs / 1e6, s_fRawNs / 1e6, rawQuads().size(), ratio, s_fAllocations, player().throws);
+                reporter.engineNs / 1e6, reporter.rawNs / 1e6, rawQuads().size(), ratio, s_fAllocations,
+                player().throws);
     std::filesystem::remove(eng::Settings::shared().path());
     const bool ok = ratio <= 1.10 && s_fAllocations == 0.0;
     std::printf("%s\n", ok ? "PASS" : "FAIL");

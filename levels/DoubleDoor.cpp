@@ -36,7 +36,7 @@ void DoubleDoor::reEnter() {
     m_lblBest->setText(std::to_string(global->m_nHighScore1));
     m_nScore = 0;
     m_nBestScore = global->m_nHighScore1;
-    const DoubleDoorGeometry g = DoubleDoorGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    const DoubleDoorGeometry g = DoubleDoorGeometry::make(layout());
     m_rcDoor = g.door;
     m_rcLeftJamb = g.leftJamb;
     m_rcRightJamb = g.rightJamb;
@@ -53,8 +53,7 @@ void DoubleDoor::startMove(float dt) {
     eng::Sprite*             cat = m_pCat->sprite();
     const DoubleDoorGeometry geometry{m_rcDoor,     m_rcLeftJamb,  m_rcRightJamb,
                                       m_rcLeftLeaf, m_rcRightLeaf, m_rcPost};
-    const TickDecision       decision =
-        CheckDoubleDoor(geometry, currentTick(), {Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    const TickDecision       decision = CheckDoubleDoor(geometry, currentTick(), layout());
     if (decision.kind == TickDecision::Kind::Hit) {
         m_bScored = false; // decided at the check frame, before any pass
         hitAnimation(decision.slideY);

@@ -19,7 +19,7 @@ SingleDoor* SingleDoor::create() {
 
 bool SingleDoor::init() {
     if (!eng::Layer::init()) return false;
-    const SingleDoorGeometry g = SingleDoorGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    const SingleDoorGeometry g = SingleDoorGeometry::make(layout());
     m_fLeftFloorSlope = g.leftFloorSlope;
     m_fLeftFloorY = g.leftFloorY;
     m_fRightEdgeY = g.rightEdgeY;
@@ -39,7 +39,7 @@ void SingleDoor::reEnter() {
     m_lblBest->setText(std::to_string(global->m_nHighScore2));
     m_nScore = 0;
     m_nBestScore = global->m_nHighScore2;
-    const SingleDoorGeometry g = SingleDoorGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    const SingleDoorGeometry g = SingleDoorGeometry::make(layout());
     m_rcDoor = g.door;
     m_rcWall = g.wall;
 }
@@ -51,8 +51,7 @@ void SingleDoor::startMove(float dt) {
     getTrack();
     const SingleDoorGeometry geometry{m_rcDoor,      m_rcWall,       m_fLeftFloorSlope, m_fLeftFloorY,
                                       m_fRightEdgeY, m_fRightFloorY, m_fRightFloorX};
-    const TickDecision       decision =
-        CheckSingleDoor(geometry, currentTick(), {Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    const TickDecision       decision = CheckSingleDoor(geometry, currentTick(), layout());
     if (followVanishing(decision)) moveOrLand();
 }
 

@@ -10,8 +10,9 @@
 #include "levels/RoomCheck.h"
 
 namespace {
+// The fixtures from the layout factors as they stand, computed on every call.
 SingleWindowGeometry Geometry() {
-    return SingleWindowGeometry::make({Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    return SingleWindowGeometry::make(GameLayer::layout());
 }
 } // namespace
 
@@ -77,12 +78,11 @@ void SingleWindow::startMove(float dt) {
     if (!m_bThrown) return;
     ++m_nFrame;
     getTrack();
-    const SingleWindowGeometry geometry{
-        m_rcWindow,       m_rcWall,           HEIGHT_OF_CLOSET(), BOTTOM_OF_CLOSET(), HEIGHT_OF_WASHBASIN(),
-        POSX_OF_BUCKET(), HEIGHT_OF_BUCKET(), POSX_OF_BATH(),     HEIGHT_OF_BATH(),   BOTTOM_OF_BATH(),
-        POSY_OF_FLOOR()};
-    const TickDecision decision =
-        CheckSingleWindow(geometry, currentTick(), {Global::SCALE_POS_X, Global::SCALE_POS_Y});
+    // The fixtures computed once for this tick, the rectangles as reEnter set them.
+    SingleWindowGeometry geometry = Geometry();
+    geometry.window = m_rcWindow;
+    geometry.wall = m_rcWall;
+    const TickDecision decision = CheckSingleWindow(geometry, currentTick(), layout());
     if (followVanishing(decision)) moveOrLand();
 }
 

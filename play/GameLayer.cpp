@@ -487,6 +487,10 @@ void GameLayer::flyScoreUp(eng::Point start) {
         {eng::MoveTo::create(1.0f, target), eng::CallBack::create([this] { afterScoreUp(); })}));
 }
 
+LayoutFactors GameLayer::layout() {
+    return {Global::SCALE_POS_X, Global::SCALE_POS_Y};
+}
+
 TrackTick GameLayer::currentTick() const {
     return {m_nFrame, m_nTrackX, m_nTrackY, m_fTrackScale, m_pCat->sprite()->contentSize().width};
 }

@@ -36,6 +36,7 @@ class FanSprite;
 class TrackMaker;
 struct TickDecision;
 struct TrackTick;
+struct LayoutFactors;
 
 class GameLayer : public eng::Layer, public AnimalLayerInterface {
 public:
@@ -100,6 +101,8 @@ public:
     static eng::Point BUTTON_STORE_PT() { return {52.0f, 48.6f}; }
     static eng::Point SCORE_PANEL_PT() { return {160.0f, 480.0f}; }
     static float      ARROW_ROATATION() { return 31.2f; }
+    // The layout factors as they stand in Global, for the rooms' geometry and checks.
+    static LayoutFactors layout();
     // Z-order of the animal in front of the room, and of the HUD parts.
     static constexpr int CAT_Z() { return 3; }
 

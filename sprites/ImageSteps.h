@@ -6,10 +6,6 @@
 
 #include "engine/scene/Sprite.h"
 
-namespace eng {
-class Sprite;
-}
-
 // Shows files[image] (image wraps to 0 past the last entry) on the sprite, with the texture's
 // whole rectangle, then moves image on. A picture that does not load leaves the node as it was.
 void ShowNextImage(eng::Sprite* sprite, int& image, const std::string* files, int count);

@@ -37,6 +37,7 @@
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
 #include "tests/support/FreshGame.h"
+#include "tests/support/TestJvm.h"
 
 namespace {
 
@@ -82,16 +83,8 @@ void CallStatic(const char* cls, const char* name, const char* signature, ...) {
 class JvmEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        std::string  classPath = std::string("-Djava.class.path=") + TP_CLASS_PATH;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&s_pVM, &env, &args), JNI_OK);
+        CreateTestJvm(TP_CLASS_PATH, s_pVM);
+        if (!s_pVM) return;
         const std::string library = GameLibrary();
         ASSERT_FALSE(library.empty());
         jstring path = Env()->NewStringUTF(library.c_str());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/platform/JavaBridge.h"
+#include "tests/support/TestJvm.h"
 
 namespace {
 
@@ -14,19 +15,7 @@ const char* const PROBE = "BridgeProbe";
 
 class JvmEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        std::string  classPath = std::string("-Djava.class.path=") + TP_PROBE_JAR;
-        JavaVMOption options[2];
-        options[0].optionString = classPath.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
-        args.options = options;
-        args.ignoreUnrecognized = JNI_FALSE;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&s_pVM, &env, &args), JNI_OK);
-    }
+    void           SetUp() override { CreateTestJvm(TP_PROBE_JAR, s_pVM); }
     static JavaVM* s_pVM;
 };
 JavaVM* JvmEnvironment::s_pVM = nullptr;
