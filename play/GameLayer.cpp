@@ -23,6 +23,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "levels/RoomCheck.h"
 #include "physics/TrackMaker.h"
+#include "play/ThrowRecord.h"
 #include "screens/AnimalListLayer.h"
 #include "screens/SelectLevel.h"
 #include "sprites/BadgeSprite.h"
@@ -400,7 +401,36 @@ void GameLayer::finalProcess(float dt) {
     showAd(m_nThrowCount);
     ++m_nThrowCount;
     updateScore();
+    recordThrow();
     initGame(false);
+}
+
+void GameLayer::recordThrow() {
+    const ThrowRecordSink& sink = InstalledThrowRecordSink();
+    if (!sink) return;
+    // Booked, with the wind it flew in: initGame draws the next one right after.
+    const Global* global = Global::sharedInstance();
+    ThrowRecord   record;
+    record.frame = eng::Director::shared().frameCount();
+    record.wallSecond = eng::wallTime();
+    record.level = global->m_nLevel + 1;
+    record.item = Constants::ITEM_ANIMALS(global->m_nAnimal);
+    record.angle = m_pTrackMaker->m_fThrowAngle;
+    record.windDir = m_pTrackMaker->m_nWindDir;
+    record.windSpeed = m_pTrackMaker->m_fWindSpeed;
+    record.windFactor = m_pTrackMaker->m_fWindFactor;
+    // The flight loop keeps only whether the throw scored; its outcome is the room's decision on
+    // the track just flown, which is still in the calculator.
+    record.outcome = JudgeThrow(record.level, m_pTrackMaker->m_aTrackX, m_pTrackMaker->m_aTrackY,
+                                m_pTrackMaker->m_aTrackScale, m_pTrackMaker->GetRealFrameNum(),
+                                m_pCat->sprite()->contentSize().width, layout())
+                         .outcome;
+    record.scored = m_bScored;
+    record.endFrame = m_nFrame;
+    record.streak = m_nScore;
+    record.best = m_nScore > m_nBestScore ? m_nScore : m_nBestScore; // what afterScoreUp keeps
+    record.points = m_nPoints;
+    sink(record);
 }
 
 void GameLayer::updateScore() {

@@ -85,6 +85,7 @@ public:
     void               afterFadeOut();
     void               finalProcess(float dt);
     void               updateScore();
+    void               recordThrow(); // hands the booked throw to the host's sink, if it installed one
     void               afterScoreUp();
     void               scheduleRefreshPoints(); // refreshPoints once, 0.1 s from now
     void               refreshPoints(float dt);
