@@ -23,6 +23,7 @@
 #include "host/Options.h"
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
+#include "host/ThrowFile.h"
 
 namespace host {
 
@@ -136,6 +137,11 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         return 0;
     }
 
+    ThrowFile throws; // before the platform: a file it cannot use ends the run before the game starts
+    if (!options.throwsPath.empty() && !throws.open(options.throwsPath, error)) {
+        return runError(error);
+    }
+
     eng::PlatformOptions platform;
     platform.headless = options.headless;
     platform.windowTitle = "Tumblepaw";
@@ -196,11 +202,12 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         std::printf("monkey: %lld frames, %lld inputs\n", (long long)frames, (long long)monkey->inputs());
     }
     eng::Platform::stop();
+    const bool throwsWritten = throws.close(); // a failure was said when it happened
 
     if (player.failed()) {
         return runError(player.error());
     }
-    return 0;
+    return throwsWritten ? 0 : 1;
 }
 
 } // namespace host

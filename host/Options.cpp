@@ -138,6 +138,15 @@ const Flag FLAGS[] = {
          o.eventsPath = v;
          return true;
      }},
+    {"--throws", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!*v || isFolder(v)) {
+             e = "--throws: give a file to append the throw records to";
+             return false;
+         }
+         o.throwsPath = v;
+         return true;
+     }},
     {"--fast", false,
      [](Options& o, const char*, std::string&) {
          o.fast = true;
@@ -289,6 +298,10 @@ const char* helpText() {
            "                    instead of the main menu; back still leads to the level select\n"
            "  --events FILE     append a journal of the game's calls to the Java part, one\n"
            "                    JSON object a line with its frame number (never the key)\n"
+           "  --throws FILE     append a CSV line per finished throw (RFC 4180, header first):\n"
+           "                    frame,wall_second,level,animal,angle,wind,wind_factor,outcome,\n"
+           "                    scored,end_frame,streak,best,points; angle in degrees, wind the\n"
+           "                    fan's signed speed (negative blows toward -x); see tumblepaw-stats\n"
            "  --fast            (with --headless) run the whole game but draw only the frames a\n"
            "                    'shot' asks for: thousands of throws in seconds, the same run\n"
            "  --monkey SEED     random play on every screen: touches, swipes from the animal,\n"

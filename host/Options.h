@@ -23,6 +23,7 @@ struct Options {
     std::optional<std::string>   deviceKey;          // --device-key HEX; checked by host::Run, never echoed
     int                          level = 0;          // --level N: start in room 1..3; 0: the first screen
     std::string                  eventsPath;         // --events FILE: journal of the Java part's calls
+    std::string                  throwsPath;         // --throws FILE: a CSV line per finished throw
     bool                         fast = false;       // --fast: headless, frames drawn only for shots
     std::optional<uint64_t>      monkeySeed;         // --monkey SEED: random play, reproducible
 };

@@ -1,0 +1,91 @@
+#include "host/ThrowFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "play/ThrowRecord.h"
+
+namespace host {
+
+namespace {
+
+// The first line of a regular file (without its line end), at most a little past the header's length.
+std::string firstLine(std::FILE* file) {
+    std::string line;
+    std::rewind(file);
+    for (int c; line.size() < 256 && (c = std::fgetc(file)) != EOF && c != '\n';) {
+        line += char(c);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+} // namespace
+
+ThrowFile::~ThrowFile() {
+    close();
+}
+
+bool ThrowFile::open(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "a+b");
+    if (!file) {
+        error = "--throws: cannot open '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    // Only a regular file can be read back; a pipe or a terminal just gets the header.
+    struct stat info {};
+    const bool  regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    std::string start;
+    if (regular && info.st_size > 0) {
+        if (firstLine(file) != ThrowRecordCsvHeader()) {
+            std::fclose(file);
+            error = "--throws: '" + path +
+                    "' holds something other than throw records (its first line is not their header); "
+                    "give a new file";
+            return false;
+        }
+        // A run killed mid-line left a torn last row: the next one starts on a line of its own.
+        if (std::fseek(file, -1, SEEK_END) == 0 && std::fgetc(file) != '\n') start = THROW_CSV_LINE_END;
+    } else {
+        start = ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
+    }
+    std::fseek(file, 0, SEEK_END);
+    if (std::fputs(start.c_str(), file) == EOF || std::fflush(file) != 0) {
+        const int errorNumber = errno;
+        std::fclose(file);
+        error = "--throws: cannot write '" + path + "': " + std::strerror(errorNumber);
+        return false;
+    }
+    m_sPath = path;
+    m_pFile = file;
+    m_bFailed = false;
+    SetThrowRecordSink([this](const ThrowRecord& record) { write(record); });
+    return true;
+}
+
+bool ThrowFile::close() {
+    if (!m_pFile) return !m_bFailed;
+    SetThrowRecordSink(nullptr);
+    if (std::fclose(m_pFile) != 0 && !m_bFailed) fail("cannot close '" + m_sPath + "'", errno, "");
+    m_pFile = nullptr;
+    return !m_bFailed;
+}
+
+void ThrowFile::write(const ThrowRecord& record) {
+    if (m_bFailed) return; // said once; a gap in the middle would be worse than an end
+    const std::string line = ThrowRecordCsvRow(record) + THROW_CSV_LINE_END;
+    if (std::fputs(line.c_str(), m_pFile) == EOF || std::fflush(m_pFile) != 0) {
+        fail("cannot write '" + m_sPath + "'", errno,
+             "; the throws from frame " + std::to_string(record.frame) + " on are not in it");
+    }
+}
+
+void ThrowFile::fail(const std::string& what, int errorNumber, const std::string& after) {
+    m_bFailed = true;
+    std::fprintf(stderr, "tumblepaw: --throws: %s: %s%s\n", what.c_str(), std::strerror(errorNumber),
+                 after.c_str());
+}
+
+} // namespace host

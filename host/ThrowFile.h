@@ -1,0 +1,41 @@
+#pragma once
+// --throws FILE: the game's throw records (play/ThrowRecord.h) appended to a CSV file, one line a
+// throw, flushed as it is written so a killed run keeps every finished throw. A new or empty file
+// gets the header first; a file that already holds records is continued; a file that holds
+// anything else is refused, so its data is never mixed with records.
+//
+// A row that cannot be written (a full disk, a removed device) ends the writing: the failure is
+// said once on standard error, with the path and the reason, and the run ends with status 1.
+
+#include <cstdio>
+#include <string>
+
+struct ThrowRecord;
+
+namespace host {
+
+class ThrowFile {
+public:
+    ThrowFile() = default;
+    ~ThrowFile();
+    ThrowFile(const ThrowFile&) = delete;
+    ThrowFile& operator=(const ThrowFile&) = delete;
+
+    // Opens `path` for appending and installs the game's sink. False with a one-line reason
+    // (no program name) when it cannot be used; nothing is installed then.
+    bool open(const std::string& path, std::string& error);
+    // Removes the sink and closes the file. False when a row or the close failed.
+    bool close();
+    bool failed() const { return m_bFailed; }
+
+private:
+    void write(const ThrowRecord& record);
+    // Says `what`, the reason and `after` on standard error, once.
+    void fail(const std::string& what, int errorNumber, const std::string& after);
+
+    std::string m_sPath;
+    std::FILE*  m_pFile = nullptr; // owned
+    bool        m_bFailed = false;
+};
+
+} // namespace host
