@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "core/GameConstants.h" // ANIMAL_COUNT
+
 // The five animals as the play screen knows them (index 0..4).
 struct AnimalKind {
     const char* m_szAtlas;     // atlas and frame prefix, "yellowcat" for Resource/yellowcat.plist
     const char* m_szName;      // for titles
     float       m_fWindFactor; // multiplies the fan's speed when a throw is computed
 };
-constexpr int     ANIMAL_COUNT = 5;
 const AnimalKind& Animal(int nAnimal);
 
 // Width of every animal frame in assets/, design units at scale 1; used when the atlas cannot be read.
