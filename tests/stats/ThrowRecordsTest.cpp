@@ -86,10 +86,10 @@ protected:
         size_t                   next = 0;     // the next event to look at
         for (const auto& row : rows) {
             SCOPED_TRACE(::testing::PrintToString(row));
-            const int64_t     frame = std::stoll(row[0]);
-            const int         level = std::stoi(row[2]);
-            const std::string item = row[3];
-            const bool        scored = row[8] == "1";
+            const int64_t      frame = std::stoll(row[0]);
+            const int          level = std::stoi(row[2]);
+            const std::string& item = row[3];
+            const bool         scored = row[8] == "1";
             // The journal: "levelselect" opens every new visit, whose streak starts at 0; then this
             // throw's own event, in the same frame.
             for (; next < events.size() && !(events[next].name.rfind("level_", 0) == 0 &&
@@ -273,8 +273,10 @@ TEST(ThrowRecordRow, AngleAndWindReadBackAsTheFloatsTheTrackHad) {
     record.windFactor = 2.0f;
     // Every hundredth of the fan's speeds on both sides, over a sweep of angles across the range.
     for (int hundredths = 1; hundredths < 600; hundredths += 7) {
-        for (float angle = 0.6982f; angle < 2.4609f; angle = std::nextafter(angle + 0.0137f, 3.0f)) {
-            record.windSpeed = float(hundredths / 100) + float(hundredths % 100) / 100.0f;
+        const int whole = hundredths / 100, part = hundredths % 100; // as the fan draws them
+        float     angle = 0.6982f;
+        for (int step = 0; step < 129; ++step, angle = std::nextafter(angle + 0.0137f, 3.0f)) {
+            record.windSpeed = float(whole) + float(part) / 100.0f;
             record.windDir = hundredths % 2 ? -1 : 1;
             record.angle = angle;
             const std::vector<std::string> cells = Cells(ThrowRecordCsvRow(record));

@@ -78,7 +78,7 @@ std::string OutcomeBar(const GroupTally& g) {
 }
 
 std::string StreakPlot(const GroupTally& g, const std::string& title) {
-    const double W = 240, H = 110, L = 26, B = 24, T = 8;
+    const double W = 320, H = 130, L = 30, B = 32, T = 8;
     Svg          svg(W, H, title);
     int64_t      top = 1;
     for (const int64_t n : g.lengths)
@@ -94,7 +94,7 @@ std::string StreakPlot(const GroupTally& g, const std::string& title) {
             svg.text(L + slot * (i + 0.5), H - B + 12,
                      i == STREAK_BUCKETS - 1 ? "21+" : std::to_string(i + 1), "middle", 9);
     }
-    svg.text(W / 2, H - 1, "streak length (scoring throws in a row)", "middle", 10);
+    svg.text(W / 2, H - 3, "streak length (scoring throws in a row)", "middle", 10);
     return svg.str();
 }
 
@@ -148,45 +148,56 @@ std::string WindPlot(const Report& report, const OutcomeMap& map, int level, int
     return svg.str();
 }
 
-const char* CellColour(const MapCell& cell) {
-    if (!cell.m_bAccepted) return nullptr;
+// 0 clean, 1 graze, 2 struck, 3 missed; -1 refused (left blank).
+int CellColour(const MapCell& cell) {
+    if (!cell.m_bAccepted) return -1;
     switch (MarkOf(cell.m_judgement)) {
     case MapMark::Clean:
     case MapMark::CleanThenLeft:
-        return "#c8e6c9";
+        return 0;
     case MapMark::Graze:
     case MapMark::GrazeThenLeft:
-        return "#e8f5d0";
+        return 1;
     case MapMark::Struck:
-        return "#fcdcd8";
+        return 2;
     default:
-        return "#eeeeee";
+        return 3;
     }
 }
 
 std::string AngleScatter(const Report& report, const OutcomeMap& map, int level, int animal) {
-    const int    topTenths = std::min(MAP_MAX_TENTHS, int(std::ceil(PlayBand(animal) * 10.0 - 1e-6)));
+    // The winds the animal meets in play, and any other a throw of the sample had.
+    double reach = PlayBand(animal);
+    for (const SampledThrow& t : report.tally.sample(level - 1, animal))
+        reach = std::max(reach, double(std::fabs(t.strength)));
+    const int    topTenths = std::min(MAP_MAX_TENTHS, int(std::ceil(reach * 10.0 - 1e-6)));
     const double W = 640, L = 40, R = 8, T = 8, B = 40;
     const double cellW = (W - L - R) / MAP_COLUMNS, cellH = 1.2;
     const double H = T + B + cellH * (2 * topTenths + 1);
     auto         x = [&](double degrees) { return L + (degrees - MAP_FIRST_DEGREE + 0.5) * cellW; };
     auto         y = [&](double strength) { return T + (topTenths - strength * 10.0 + 0.5) * cellH; };
     Svg svg(W, H, std::string("angles thrown on the map of ") + RoomName(level) + ", " + AnimalName(animal));
-    // The map as runs of one colour per row of strength.
-    svg.raw("<g shape-rendering=\"crispEdges\">");
+    // The map as runs of one colour per row of strength, one path per colour: small on a phone.
+    const char* const colours[] = {"#c8e6c9", "#e8f5d0", "#fcdcd8", "#eeeeee"};
+    std::string       paths[4];
     for (int tenths = -topTenths; tenths <= topTenths; ++tenths) {
-        const double rowY = y(MapStrength(tenths)) - cellH / 2;
+        const std::string rowY = Svg::Num(y(MapStrength(tenths)) - cellH / 2);
         for (int from = MAP_FIRST_DEGREE; from <= MAP_LAST_DEGREE;) {
-            const char* colour = CellColour(map.At(tenths, from));
-            int         to = from;
+            const int colour = CellColour(map.At(tenths, from));
+            int       to = from;
             while (to < MAP_LAST_DEGREE && CellColour(map.At(tenths, to + 1)) == colour)
                 ++to;
-            if (colour)
-                svg.rect(L + (from - MAP_FIRST_DEGREE) * cellW, rowY, (to - from + 1) * cellW, cellH, colour);
+            if (colour >= 0)
+                paths[colour] += "M" + Svg::Num(L + (from - MAP_FIRST_DEGREE) * cellW) + " " + rowY + "h" +
+                                 Svg::Num((to - from + 1) * cellW) + "v" + Svg::Num(cellH) + "h-" +
+                                 Svg::Num((to - from + 1) * cellW) + "z";
             from = to + 1;
         }
     }
-    svg.raw("</g>");
+    for (int colour = 0; colour < 4; ++colour)
+        if (!paths[colour].empty())
+            svg.raw(std::string("<path shape-rendering=\"crispEdges\" fill=\"") + colours[colour] +
+                    "\" d=\"" + paths[colour] + "\"/>");
     for (int degrees = 40; degrees <= 140; degrees += 20) {
         svg.line(x(degrees), T, x(degrees), H - B, "#0000001a");
         svg.text(x(degrees), H - B + 13, std::to_string(degrees) + "°", "middle", 10);
@@ -196,9 +207,10 @@ std::string AngleScatter(const Report& report, const OutcomeMap& map, int level,
         svg.line(L, y(s), W - R, y(s), "#0000001a");
         svg.text(L - 4, y(s) + 4, std::to_string(s), "end", 10);
     }
+    svg.raw("<g stroke=\"#222\" stroke-width=\"0.6\">");
     for (const SampledThrow& t : report.tally.sample(level - 1, animal))
-        svg.circle(x(t.angle - 0.5), y(t.strength), 3.5, OUTCOME_COLOURS[int(t.outcome)],
-                   "stroke=\"#222\" stroke-width=\"0.6\"");
+        svg.circle(x(t.angle - 0.5), y(t.strength), 3.5, OUTCOME_COLOURS[int(t.outcome)]);
+    svg.raw("</g>");
     svg.text((L + W - R) / 2, H - 8, "swipe angle (degrees; 90 is straight up) against wind strength",
              "middle", 11);
     return svg.str();
@@ -249,7 +261,8 @@ const char* const STYLE =
     "td svg{width:8rem}.scroll{overflow-x:auto}table{border-collapse:collapse;font-size:.9rem}"
     "td,th{padding:.2rem .5rem;text-align:right;white-space:nowrap;border-bottom:1px solid #eee}"
     "td:first-child,th:first-child{text-align:left}.grid{display:grid;grid-template-columns:repeat(auto-fill,"
-    "minmax(17rem,1fr));gap:.8rem}figure{margin:.6rem 0}figcaption{font-size:.85rem;color:#555}"
+    "minmax(17rem,1fr));gap:.8rem}.small{max-width:30rem}figure{margin:.6rem "
+    "0}figcaption{font-size:.85rem;color:#555}"
     ".key span{display:inline-block;width:.8rem;height:.8rem;margin:0 .25rem 0 .8rem;vertical-align:-.1rem}"
     ".note{color:#555;font-size:.9rem}nav a{margin-right:.8rem}";
 
@@ -274,7 +287,7 @@ void RoomsSection(const Report& report, std::string& page) {
             "<h3>Room " + std::to_string(level) + ": " + RoomName(level) +
             "</h3><div class=\"scroll\"><table><tr><th>animal</th><th>throws</th><th>hit rate</th><th>95% "
             "interval</th><th>clean</th><th>graze</th><th>struck</th><th>missed</th><th>outcomes</th>"
-            "<th>longest streak</th><th>streaks</th></tr>";
+            "<th>longest streak</th><th>streak lengths (length: how many)</th></tr>";
         for (int animal = 0; animal <= ANIMAL_COUNT; ++animal) {
             const GroupTally& g = t.group(level - 1, animal);
             if (!g.throws) continue;
@@ -283,22 +296,23 @@ void RoomsSection(const Report& report, std::string& page) {
                     Count(g.throws) + "</td>" + RateCell(g.scored, g.throws);
             for (int o = 0; o < 4; ++o)
                 page += "<td>" + Pct(double(g.outcomes[size_t(o)]) / double(g.throws)) + "</td>";
-            page += "<td>" + OutcomeBar(g) + "</td><td>" + Count(g.longest) + "</td><td>" + Count(g.streaks) +
-                    "</td></tr>";
+            std::string lengths;
+            for (int i = 0; i < STREAK_BUCKETS; ++i)
+                if (g.lengths[size_t(i)])
+                    lengths += (lengths.empty() ? "" : " · ") +
+                               (i == STREAK_BUCKETS - 1 ? std::string("21+") : std::to_string(i + 1)) + ": " +
+                               Count(g.lengths[size_t(i)]);
+            page += "<td>" + OutcomeBar(g) + "</td><td>" + Count(g.longest) + "</td><td>" +
+                    (lengths.empty() ? "none" : lengths) + "</td></tr>";
         }
-        page += "</table></div><div class=\"grid\">";
-        int thrown = 0; // animals thrown here: with one, "every animal" would repeat its plot
-        for (int animal = 0; animal < ANIMAL_COUNT; ++animal)
-            thrown += t.group(level - 1, animal).throws ? 1 : 0;
-        for (int animal = 0; animal <= ANIMAL_COUNT; ++animal) {
-            const GroupTally& g = t.group(level - 1, animal);
-            if (!g.streaks || (animal == ALL_ANIMALS && thrown == 1)) continue;
-            const std::string title = std::string(AnimalName(animal)) + ": " + Count(g.streaks) +
-                                      " streaks, longest " + Count(g.longest);
-            page += "<figure>" + StreakPlot(g, "streak lengths, " + title) + "<figcaption>" +
-                    HtmlText(title) + "</figcaption></figure>";
+        page += "</table></div>";
+        if (room.streaks) {
+            const std::string title = "Room " + std::to_string(level) +
+                                      ", every animal: " + Count(room.streaks) + " streaks, longest " +
+                                      Count(room.longest);
+            page += "<figure class=\"small\">" + StreakPlot(room, "streak lengths, " + title) +
+                    "<figcaption>" + HtmlText(title) + "</figcaption></figure>";
         }
-        page += "</div>";
     }
 }
 
