@@ -266,6 +266,12 @@ const char* const STYLE =
     ".key span{display:inline-block;width:.8rem;height:.8rem;margin:0 .25rem 0 .8rem;vertical-align:-.1rem}"
     ".note{color:#555;font-size:.9rem}nav a{margin-right:.8rem}";
 
+// Each figure on a line of its own with an id ("angles-1-yellow_cat"), so a script can take one out.
+std::string FigureStart(const char* kind, int level, int animal) {
+    return std::string("\n<figure id=\"") + kind + "-" + std::to_string(level) + "-" + AnimalItem(animal) +
+           "\">";
+}
+
 std::string Key() {
     std::string key = "<p class=\"key\">";
     for (int o = 0; o < 4; ++o)
@@ -310,8 +316,9 @@ void RoomsSection(const Report& report, std::string& page) {
             const std::string title = "Room " + std::to_string(level) +
                                       ", every animal: " + Count(room.streaks) + " streaks, longest " +
                                       Count(room.longest);
-            page += "<figure class=\"small\">" + StreakPlot(room, "streak lengths, " + title) +
-                    "<figcaption>" + HtmlText(title) + "</figcaption></figure>";
+            page += "\n<figure class=\"small\" id=\"streaks-" + std::to_string(level) + "\">" +
+                    StreakPlot(room, "streak lengths, " + title) + "<figcaption>" + HtmlText(title) +
+                    "</figcaption></figure>";
         }
     }
 }
@@ -326,9 +333,10 @@ void WindSection(const Report& report, RoomMaps& maps, std::string& page) {
     for (int level = 1; level <= 3; ++level)
         for (int animal = 0; animal < ANIMAL_COUNT; ++animal) {
             if (!report.tally.group(level - 1, animal).throws) continue;
-            page += "<figure>" + WindPlot(report, maps.map(level, animal), level, animal) +
-                    "<figcaption>Room " + std::to_string(level) + ", " + RoomName(level) + ", " +
-                    AnimalName(animal) + "</figcaption></figure>";
+            page += FigureStart("wind", level, animal) +
+                    WindPlot(report, maps.map(level, animal), level, animal) + "<figcaption>Room " +
+                    std::to_string(level) + ", " + RoomName(level) + ", " + AnimalName(animal) +
+                    "</figcaption></figure>";
         }
 }
 
@@ -344,9 +352,9 @@ void AnglesSection(const Report& report, RoomMaps& maps, std::string& page) {
             const int64_t seen = report.tally.seenForSample(level - 1, animal);
             if (!seen) continue;
             const size_t shown = report.tally.sample(level - 1, animal).size();
-            page += "<figure>" + AngleScatter(report, maps.map(level, animal), level, animal) +
-                    "<figcaption>Room " + std::to_string(level) + ", " + RoomName(level) + ", " +
-                    AnimalName(animal) + ": " +
+            page += FigureStart("angles", level, animal) +
+                    AngleScatter(report, maps.map(level, animal), level, animal) + "<figcaption>Room " +
+                    std::to_string(level) + ", " + RoomName(level) + ", " + AnimalName(animal) + ": " +
                     (size_t(seen) == shown
                          ? Count(seen) + " throws"
                          : "a sample of " + Count(int64_t(shown)) + " of " + Count(seen) + " throws") +
@@ -356,7 +364,7 @@ void AnglesSection(const Report& report, RoomMaps& maps, std::string& page) {
 
 void PointsSection(const Report& report, std::string& page) {
     const Tally& t = report.tally;
-    page += "<h2 id=\"points\">Points and unlocks</h2><figure>" + PointsPlot(report) +
+    page += "<h2 id=\"points\">Points and unlocks</h2>\n<figure id=\"balance\">" + PointsPlot(report) +
             "<figcaption>The balance after each throw, from " + Count(t.firstPoints()) + " to " +
             Count(t.lastPoints()) +
             " points; the dashed lines are the animals' prices.</figcaption></figure>" +
@@ -377,8 +385,9 @@ void PointsSection(const Report& report, std::string& page) {
 
 void InputSection(const Report& report, const RoomMaps& maps, std::string& page) {
     const Tally& t = report.tally;
-    page += "<h2 id=\"input\">Input</h2><div class=\"scroll\"><table><tr><th>file</th><th>throws</th><th>bad "
-            "rows</th><th>note</th></tr>";
+    page +=
+        "\n<h2 id=\"input\">Input</h2><div class=\"scroll\"><table><tr><th>file</th><th>throws</th><th>bad "
+        "rows</th><th>note</th></tr>";
     for (const InputFile& f : report.files) {
         std::string note = HtmlText(f.problem);
         if (f.repeatedHeaders)
