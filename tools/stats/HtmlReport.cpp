@@ -78,15 +78,15 @@ std::string OutcomeBar(const GroupTally& g) {
 }
 
 std::string StreakPlot(const GroupTally& g, const std::string& title) {
-    const double W = 320, H = 130, L = 30, B = 32, T = 8;
+    const double W = 320, H = 130, L = 34, B = 34, T = 8;
     Svg          svg(W, H, title);
     int64_t      top = 1;
     for (const int64_t n : g.lengths)
         top = std::max(top, n);
     const double slot = (W - L - 4) / STREAK_BUCKETS;
     svg.line(L, H - B, W - 4, H - B, "#555");
-    svg.text(L - 4, T + 8, Count(top), "end", 10);
-    svg.text(L - 4, H - B, "0", "end", 10);
+    svg.text(L - 4, T + 8, Count(top), "end", 11);
+    svg.text(L - 4, H - B, "0", "end", 11);
     for (int i = 0; i < STREAK_BUCKETS; ++i) {
         const double h = (H - B - T) * double(g.lengths[size_t(i)]) / double(top);
         if (h > 0) svg.rect(L + slot * i + 1, H - B - h, slot - 2, h, "#1565c0");
@@ -94,7 +94,7 @@ std::string StreakPlot(const GroupTally& g, const std::string& title) {
             svg.text(L + slot * (i + 0.5), H - B + 12,
                      i == STREAK_BUCKETS - 1 ? "21+" : std::to_string(i + 1), "middle", 9);
     }
-    svg.text(W / 2, H - 3, "streak length (scoring throws in a row)", "middle", 10);
+    svg.text(W / 2, H - 3, "streak length (scoring throws in a row)", "middle", 12);
     return svg.str();
 }
 
@@ -112,14 +112,14 @@ std::pair<int, int> ShownBins(const Report& report, int level, int animal) {
 
 std::string WindPlot(const Report& report, const OutcomeMap& map, int level, int animal) {
     const auto [first, last] = ShownBins(report, level, animal);
-    const double W = 640, H = 270, L = 42, R = 8, T = 26, B = 50;
+    const double W = 480, H = 270, L = 38, R = 6, T = 40, B = 46;
     const double slot = (W - L - R) / double(last - first + 1);
     auto         y = [&](double share) { return T + (H - T - B) * (1.0 - share); };
     Svg          svg(W, H,
                      std::string("hit rate against wind strength, ") + RoomName(level) + ", " + AnimalName(animal));
     for (int pct = 0; pct <= 100; pct += 25) {
         svg.line(L, y(pct / 100.0), W - R, y(pct / 100.0), pct ? "#ddd" : "#555");
-        svg.text(L - 4, y(pct / 100.0) + 4, std::to_string(pct) + "%", "end", 10);
+        svg.text(L - 4, y(pct / 100.0) + 4, std::to_string(pct) + "%", "end", 11);
     }
     for (int bin = first; bin <= last; ++bin) {
         const double   x = L + slot * (bin - first);
@@ -135,16 +135,15 @@ std::string WindPlot(const Report& report, const OutcomeMap& map, int level, int
         }
         const double share = BinScoringShare(map, bin);
         if (share >= 0) svg.rect(x + slot * 0.5, y(share), slot * 0.4, y(0) - y(share), "#81c784");
-        svg.text(x + slot * 0.5, H - B + 13, std::to_string(WIND_LOW + bin), "middle", 10);
-        svg.text(x + slot * 0.5, H - B + 25, "n=" + Count(b.throws), "middle", 8, "fill=\"#666\"");
+        svg.text(x + slot * 0.5, H - B + 13, std::to_string(WIND_LOW + bin), "middle", 11);
+        svg.text(x + slot * 0.5, H - B + 24, std::to_string(b.throws), "middle", 8, "fill=\"#666\"");
     }
-    svg.text(W - R, H - B + 13, "", "end", 10);
-    svg.text((L + W - R) / 2, H - 6, "wind strength (speed x factor; negative blows toward -x), bins of 1.0",
-             "middle", 11);
-    svg.rect(L, 6, 10, 10, "#1565c0");
-    svg.text(L + 14, 15, "players' hit rate, 95% interval", "start", 11);
-    svg.rect(L + 230, 6, 10, 10, "#81c784");
-    svg.text(L + 244, 15, "share of all angles that score (the room's map)", "start", 11);
+    svg.text((L + W - R) / 2, H - 6, "wind strength, speed x factor (bins of 1.0; under each, the throws)",
+             "middle", 12);
+    svg.rect(L, 4, 11, 11, "#1565c0");
+    svg.text(L + 16, 14, "players' hit rate, with its 95% interval", "start", 12);
+    svg.rect(L, 21, 11, 11, "#81c784");
+    svg.text(L + 16, 31, "share of all angles that score here (the room's map)", "start", 12);
     return svg.str();
 }
 
@@ -171,7 +170,7 @@ std::string AngleScatter(const Report& report, const OutcomeMap& map, int level,
     for (const SampledThrow& t : report.tally.sample(level - 1, animal))
         reach = std::max(reach, double(std::fabs(t.strength)));
     const int    topTenths = std::min(MAP_MAX_TENTHS, int(std::ceil(reach * 10.0 - 1e-6)));
-    const double W = 640, L = 40, R = 8, T = 8, B = 40;
+    const double W = 480, L = 30, R = 6, T = 8, B = 40;
     const double cellW = (W - L - R) / MAP_COLUMNS, cellH = 1.2;
     const double H = T + B + cellH * (2 * topTenths + 1);
     auto         x = [&](double degrees) { return L + (degrees - MAP_FIRST_DEGREE + 0.5) * cellW; };
@@ -200,19 +199,19 @@ std::string AngleScatter(const Report& report, const OutcomeMap& map, int level,
                     "\" d=\"" + paths[colour] + "\"/>");
     for (int degrees = 40; degrees <= 140; degrees += 20) {
         svg.line(x(degrees), T, x(degrees), H - B, "#0000001a");
-        svg.text(x(degrees), H - B + 13, std::to_string(degrees) + "°", "middle", 10);
+        svg.text(x(degrees), H - B + 14, std::to_string(degrees) + "°", degrees == 140 ? "end" : "middle",
+                 11);
     }
     for (int s = -12; s <= 12; s += topTenths > 60 ? 4 : 2) {
         if (std::abs(s) * 10 > topTenths) continue;
         svg.line(L, y(s), W - R, y(s), "#0000001a");
-        svg.text(L - 4, y(s) + 4, std::to_string(s), "end", 10);
+        svg.text(L - 4, y(s) + 4, std::to_string(s), "end", 11);
     }
     svg.raw("<g stroke=\"#222\" stroke-width=\"0.6\">");
     for (const SampledThrow& t : report.tally.sample(level - 1, animal))
-        svg.circle(x(t.angle - 0.5), y(t.strength), 3.5, OUTCOME_COLOURS[int(t.outcome)]);
+        svg.circle(x(t.angle - 0.5), y(t.strength), 3.0, OUTCOME_COLOURS[int(t.outcome)]);
     svg.raw("</g>");
-    svg.text((L + W - R) / 2, H - 8, "swipe angle (degrees; 90 is straight up) against wind strength",
-             "middle", 11);
+    svg.text((L + W - R) / 2, H - 8, "swipe angle (90° is straight up) against wind strength", "middle", 11);
     return svg.str();
 }
 
@@ -227,13 +226,13 @@ std::string PointsPlot(const Report& report) {
         high = std::max(high, double(p.points));
     }
     high = std::max(high, low + 1);
-    const double W = 640, H = 280, L = 56, R = 10, T = 10, B = 40;
+    const double W = 480, H = 260, L = 50, R = 8, T = 10, B = 40;
     auto         x = [&](double seconds) { return L + (W - L - R) * seconds / end; };
     auto         y = [&](double v) { return T + (H - T - B) * (high - v) / (high - low); };
     Svg          svg(W, H, "points after each throw against play time");
     svg.line(L, y(low), W - R, y(low), "#555");
-    svg.text(L - 4, y(high) + 4, Count(int64_t(high)), "end", 10);
-    svg.text(L - 4, y(low) + 4, Count(int64_t(low)), "end", 10);
+    svg.text(L - 4, y(high) + 4, Count(int64_t(high)), "end", 11);
+    svg.text(L - 4, y(low) + 4, Count(int64_t(low)), "end", 11);
     for (int a = 1; a < ANIMAL_COUNT; ++a) {
         const double price = ANIMAL_PRICE[a];
         if (price < low || price > high) continue;
@@ -246,8 +245,12 @@ std::string PointsPlot(const Report& report) {
         line += Svg::Num(x(p.seconds)) + "," + Svg::Num(y(p.points)) + " ";
     svg.polyline(line, "#1565c0");
     for (int m = 0; m <= 4; ++m)
-        svg.text(x(end * m / 4), H - B + 14, Duration(end * m / 4), "middle", 10);
-    svg.text((L + W - R) / 2, H - 8, "play time (the frames of each run at 60 a second)", "middle", 11);
+        svg.text(x(end * m / 4), H - B + 14, Duration(end * m / 4),
+                 m == 0   ? "start"
+                 : m == 4 ? "end"
+                          : "middle",
+                 11);
+    svg.text((L + W - R) / 2, H - 8, "play time (the frames of each run at 60 a second)", "middle", 12);
     return svg.str();
 }
 
@@ -326,7 +329,9 @@ void RoomsSection(const Report& report, std::string& page) {
 void WindSection(const Report& report, RoomMaps& maps, std::string& page) {
     page +=
         "<h2 id=\"wind\">Wind: players against the room</h2><p class=\"note\">Per bin of wind strength (the "
-        "fan's speed times the animal's wind factor, as the track is computed), the players' hit rate beside "
+        "fan's speed times the animal's wind factor, as the track is computed; negative winds blow toward "
+        "-x), "
+        "the players' hit rate beside "
         "the share of all angles from 40 to 140 degrees that score in that wind (the outcome map of the "
         "track tool, from the rooms' own decisions). Where the blue bar falls short of the green one, "
         "players aim worse than chance; above it, they read the wind.</p>";
