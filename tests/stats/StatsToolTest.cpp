@@ -147,6 +147,7 @@ TEST_F(StatsToolTest, BadRowsAreCountedAndNamedByFileAndLine) {
         {8, "scored 1 does not go with the outcome missed"},
         {9, "outcome 'hit' is not clean, graze, struck or missed"},
         {11, "a quote inside a field that is not quoted as a whole"},
+        {12, "frame '?[2J' is not a frame number"}, // no escape reaches the terminal
     };
     const std::string page = readAll(m_dir / "report.html");
     const auto        v = ReadSummary(readAll(m_dir / "summary.csv"));
@@ -159,15 +160,16 @@ TEST_F(StatsToolTest, BadRowsAreCountedAndNamedByFileAndLine) {
         ASSERT_NE(found, v.end());
         EXPECT_EQ(found->second.rfind(reason, 0), 0u) << found->second;
     }
-    EXPECT_EQ(number(v, "input|all|all||bad_rows"), 8);
+    EXPECT_EQ(number(v, "input|all|all||bad_rows"), 9);
     EXPECT_EQ(number(v, "input|all|all||throws"), 2); // lines 2 and 10
-    EXPECT_EQ(number(v, "files|all|all|" + bad + "|bad_rows"), 8);
+    EXPECT_EQ(number(v, "files|all|all|" + bad + "|bad_rows"), 9);
+    EXPECT_EQ(run.err.find('\033'), std::string::npos);
     EXPECT_NE(run.err.find("header-only.csv: a header only: no throws"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("empty.csv: empty: no header, no throws"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("no-header.csv: line 1: the first line is not the header of throw records"),
               std::string::npos)
         << run.err;
-    EXPECT_NE(page.find("8 row(s) could not be read"), std::string::npos);
+    EXPECT_NE(page.find("9 row(s) could not be read"), std::string::npos);
 }
 
 TEST_F(StatsToolTest, InputWithoutThrowsGivesAPageThatSaysSo) {

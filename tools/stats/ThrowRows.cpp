@@ -107,6 +107,8 @@ bool ThrowColumns::readRow(const std::vector<std::string>& fields, ThrowRow& row
     auto field = [&](Column column) -> const std::string& { return fields[size_t(m_aIndex[column])]; };
     auto bad = [&](Column column, const char* expected) {
         std::string shown = field(column).substr(0, 24);
+        for (char& c : shown) // the reason goes to a terminal too: no control characters
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
         error = std::string(THROW_COLUMNS[column]) + " '" + shown +
                 (field(column).size() > 24 ? "...'" : "'") + " is not " + expected;
         return false;
