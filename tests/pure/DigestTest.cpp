@@ -102,8 +102,8 @@ TEST(Digest, TracksAndTheRoomsDecisionsAreTheSameEverywhere) {
             }
     });
     EXPECT_EQ(nThrows, 3 * 202 * 2 * 5 + 600 * 4 * 3 * 11 * 2);
-    EXPECT_EQ(Hex(tracks.value()), "0x0000000000000000") << "the tracks";
-    EXPECT_EQ(Hex(rooms.value()), "0x0000000000000000") << "the rooms' decisions";
+    EXPECT_EQ(Hex(tracks.value()), "0x92e1a90a7c7c35ed") << "the tracks";
+    EXPECT_EQ(Hex(rooms.value()), "0xefa43ba8304dc4c2") << "the rooms' decisions";
 }
 
 TEST(Digest, TheCipherOfTheSavedValuesIsTheSameEverywhere) {
@@ -118,7 +118,7 @@ TEST(Digest, TheCipherOfTheSavedValuesIsTheSameEverywhere) {
                                   "black_cat|animal_rat",
                                   "yellow_cat|black_cat|christmas_cat|animal_dog|animal_rat",
                                   "0123456789abcdef",
-                                  std::string("\0\x01\xff\x80 tail", 10)};
+                                  "\x01\xff\x80 tail"};
     Digest            digest;
     for (const char* key : aKeys) {
         char bytes[16];
@@ -133,7 +133,7 @@ TEST(Digest, TheCipherOfTheSavedValuesIsTheSameEverywhere) {
             digest.add(back);
         }
     }
-    EXPECT_EQ(Hex(digest.value()), "0x0000000000000000") << "the cipher";
+    EXPECT_EQ(Hex(digest.value()), "0xd3c99afa9813725f") << "the cipher";
 }
 
 TEST(Digest, TheSettingsFileReadsAndWritesTheSameEverywhere) {
@@ -180,7 +180,7 @@ TEST(Digest, TheSettingsFileReadsAndWritesTheSameEverywhere) {
         digest.add(text.str());
     }
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(Hex(digest.value()), "0x0000000000000000") << "the settings file";
+    EXPECT_EQ(Hex(digest.value()), "0x3f8248ec017d4e7e") << "the settings file";
 }
 
 } // namespace
