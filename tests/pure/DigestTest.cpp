@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,19 @@ TEST(Digest, TracksAndTheRoomsDecisionsAreTheSameEverywhere) {
     EXPECT_EQ(nThrows, 3 * 202 * 2 * 5 + 600 * 4 * 3 * 11 * 2);
     EXPECT_EQ(Hex(tracks.value()), "0x92e1a90a7c7c35ed") << "the tracks";
     EXPECT_EQ(Hex(rooms.value()), "0xefa43ba8304dc4c2") << "the rooms' decisions";
+}
+
+// The wind is seeded with the wall clock's second and drawn with the C library's rand(): every
+// platform draws glibc's sequence, or the same clock would blow other winds.
+TEST(Digest, TheCLibrarysRandomNumbersAreTheSameEverywhere) {
+    Digest digest;
+    for (const unsigned seed :
+         {0u, 1u, 2u, 1767225600u, 1767225699u, 2147483647u, 2147483648u, 4294967295u}) {
+        std::srand(seed);
+        for (int i = 0; i < 40; ++i)
+            digest.add(int32_t(std::rand()));
+    }
+    EXPECT_EQ(Hex(digest.value()), "0xe432fd9e8ed08c20") << "rand()";
 }
 
 TEST(Digest, TheCipherOfTheSavedValuesIsTheSameEverywhere) {

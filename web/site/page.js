@@ -262,6 +262,7 @@
     },
     frameCount: () => (game ? game._eng_page_frame_count() : 0),
     lastFrameMs: () => (game ? game._eng_page_last_frame_ms() : 0),
+    gameSeconds: () => (game ? game._eng_page_game_seconds() : 0),
     readFile: (path) => (window.Module && window.Module.FS ? window.Module.FS.readFile(path) : null),
   });
 

@@ -273,3 +273,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_frame_count() {
 extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_last_frame_ms() {
     return s_pLoop ? s_pLoop->lastFrameMs : 0.0;
 }
+
+// The game's time so far: the sum of the frames' deltas (what the wall clock of --clock follows).
+extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_game_seconds() {
+    return s_pLoop ? s_pLoop->clock.elapsed() : 0.0;
+}
