@@ -185,9 +185,6 @@
   }
 
   async function start() {
-    if ('serviceWorker' in navigator && params.get('frames') !== 'manual') {
-      navigator.serviceWorker.register('sw.js').catch(() => {}); // offline play is a bonus
-    }
     await storage.start();
     let script = null;
     try {
@@ -231,7 +228,13 @@
         java.attach(module);
         document.getElementById('loading').hidden = true;
       },
-      onFirstFrame: () => { stats.firstFrame = performance.now(); },
+      onFirstFrame: () => {
+        stats.firstFrame = performance.now();
+        // Offline play for the next visit, once this one plays (its downloads wait till then).
+        if ('serviceWorker' in navigator && params.get('frames') !== 'manual') {
+          navigator.serviceWorker.register('sw.js').catch(() => {});
+        }
+      },
       onAppEnded: () => {
         stats.ended = true;
         java.detach();

@@ -26,18 +26,21 @@ try {
     const context = await world.browser.createBrowserContext(); // nothing cached, no service worker yet
     const page = await context.newPage();
     await page.setViewport({ width: 480, height: 800, deviceScaleFactor: 1 });
-    const sentBefore = world.site.bytesSent();
+    const client = await page.createCDPSession();
+    await client.send('Network.enable');
+    let received = 0;
+    client.on('Network.loadingFinished', (event) => { received += event.encodedDataLength; });
     await page.goto(world.site.url + `?clock=${CLOCK}`);
     await page.waitForFunction(() => window.tumblepaw.stats.firstFrame !== null, { timeout: 30000 });
     times.push(await page.evaluate(() => window.tumblepaw.stats.firstFrame));
-    bytes = world.site.bytesSent() - sentBefore;
+    bytes = received; // up to the first frame (the service worker's copy comes after)
     await context.close();
   }
   let gzipped = 0;
   for (const name of readdirSync(SITE)) gzipped += gzipSync(readFileSync(join(SITE, name)), { level: 9 }).length;
   console.log(`first frame: ${median(times).toFixed(0)} ms after the page's load (median of ${LOADS}; ` +
               `${times.map((t) => t.toFixed(0)).join(', ')}), goal 1500 ms`);
-  console.log(`transferred: ${bytes} bytes as served; the site gzip-compressed: ${gzipped} bytes ` +
+  console.log(`transferred to the first frame: ${bytes} bytes as served (no compression); the site gzip-compressed: ${gzipped} bytes ` +
               `(${(gzipped / 1048576).toFixed(2)} MiB), goal under 4 MiB`);
 
   // [frame cost]
@@ -52,26 +55,31 @@ try {
     return ms;
   });
   await page.close();
-  const native = JSON.parse(execFileSync(join(ROOT, 'build/bin/tp_bench_demo_frames'),
-                                         [join(ROOT, 'host/demo.script'), String(CLOCK)], { encoding: 'utf8' })).ms;
+  const printed = execFileSync(join(ROOT, 'build/bin/tp_bench_demo_frames'), [join(ROOT, 'host/demo.script'), String(CLOCK)],
+                               { encoding: 'utf8' });
+  const native = JSON.parse(printed.split('\n').find((line) => line.startsWith('{"ms":'))).ms;
+  // Frames that write a screenshot (a PNG encoded) are the script's, not the game's: left out.
+  const shots = new Set([...script.matchAll(/^at (\d+) shot /gm)].map((m) => Number(m[1])));
   // The flight frames: from each swipe's end to the 51st tick after it.
   const flight = [];
   for (const m of script.matchAll(/^at (\d+) swipe .* (\d+)\s*(#.*)?$/gm)) {
     const end = Number(m[1]) + Number(m[2]);
-    for (let f = end + 1; f <= end + 51; f += 1) if (f < web.length && f < native.length) flight.push(f);
+    for (let f = end + 1; f <= end + 51; f += 1) if (f < web.length && f < native.length && !shots.has(f)) flight.push(f);
   }
   const webFlight = flight.map((f) => web[f]);
   const nativeFlight = flight.map((f) => native[f]);
   const busiest = (values) => [...values].sort((a, b) => b - a).slice(0, 20);
   const ratio = median(busiest(webFlight)) / median(busiest(nativeFlight));
-  const over = web.filter((ms) => ms > 8).length;
-  const worst = web.indexOf(Math.max(...web));
+  const game = web.map((ms, f) => (shots.has(f) ? 0 : ms));
+  const over = game.filter((ms) => ms > 8).length;
+  const worst = game.indexOf(Math.max(...game));
   console.log(`frames: ${web.length} in the page (${(web.length / 60).toFixed(0)} s of play), ${native.length} native`);
   console.log(`busiest play frames (the 20 costliest flight frames, median): page ${median(busiest(webFlight)).toFixed(2)} ms, ` +
               `native ${median(busiest(nativeFlight)).toFixed(2)} ms: ratio ${ratio.toFixed(2)} (goal at most 2.0)`);
   console.log(`flight frames, median: page ${median(webFlight).toFixed(2)} ms, native ${median(nativeFlight).toFixed(2)} ms`);
-  console.log(`slowest frame in the page: ${web[worst].toFixed(1)} ms at frame ${worst} (native ${native[worst]?.toFixed(1)} ms); ` +
-              `${over} of ${web.length} frames over 8 ms: ${web.map((ms, f) => (ms > 8 ? f : -1)).filter((f) => f >= 0).slice(0, 12).join(', ')}`);
+  console.log(`slowest frame in the page (screenshots left out): ${game[worst].toFixed(1)} ms at frame ${worst} ` +
+              `(native ${native[worst]?.toFixed(1)} ms); ${over} of ${web.length - shots.size} frames over 8 ms: ` +
+              game.map((ms, f) => (ms > 8 ? `${f} (${ms.toFixed(1)} ms, native ${native[f].toFixed(1)})` : '')).filter((t) => t).join(', '));
 } finally {
   await world.close();
 }
