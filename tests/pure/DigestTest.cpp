@@ -155,6 +155,8 @@ TEST(Digest, TheSettingsFileReadsAndWritesTheSameEverywhere) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tp_digest_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
+    // Each file is one literal over several lines.
+    // NOLINTBEGIN(bugprone-suspicious-missing-comma)
     const std::string aFiles[] = {
         "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n"
         "    <boolean name=\"tumblepaw_sound\" value=\"TRUE\" />\n"
@@ -168,6 +170,7 @@ TEST(Digest, TheSettingsFileReadsAndWritesTheSameEverywhere) {
         "not xml at all",
         "",
     };
+    // NOLINTEND(bugprone-suspicious-missing-comma)
     Digest digest;
     int    n = 0;
     for (const std::string& content : aFiles) {
