@@ -624,8 +624,10 @@ void Settings::write() {
     if (m_bReadOnly) {
         return; // memory only, by promise
     }
-    std::string reason;
-    m_bLastWriteOk = replaceFile(m_sPath, format(), reason);
+    std::string       reason;
+    const std::string text = format();
+    m_bLastWriteOk =
+        replaceFile(m_sPath, text, reason) && (!m_pKeeper || m_pKeeper->keep(m_sPath, text, reason));
     if (!m_bLastWriteOk) {
         // Once with the reason; the retries at every later save would only repeat it.
         if (!m_bFailureLogged) {

@@ -64,6 +64,17 @@ public:
     // False when the last write failed (the log says why); values stay in memory.
     bool lastWriteSucceeded() const { return m_bLastWriteOk; }
 
+    // Where the file is kept beyond the process when the file alone does not last (a page: its
+    // files live in memory, so the browser's storage keeps the text). Told after every write of
+    // the file, with the file's whole text; false, with a reason, counts as a failed write: the
+    // values stay in memory and the next save tries again, as above.
+    class Keeper {
+    public:
+        virtual ~Keeper() = default;
+        virtual bool keep(const std::string& path, const std::string& text, std::string& reason) = 0;
+    };
+    void setKeeper(Keeper* keeper) { m_pKeeper = keeper; } // not owned; null: the file is enough
+
     // Groups the sets of one save into one file write.
     class Batch {
     public:
@@ -107,6 +118,7 @@ private:
     int                           m_nBatchDepth = 0;
     std::vector<Entry>            m_aEntries; // the file's entries, then new keys
     std::map<std::string, size_t> m_aIndex;   // key -> its entry in m_aEntries
+    Keeper*                       m_pKeeper = nullptr;
 };
 
 } // namespace eng

@@ -1,5 +1,5 @@
-// Only engine/platform/ (and the host, tests, benchmarks, tools) may include SDL or JNI: the
-// engine's other folders and the game see neither.
+// Only engine/platform/ (and the host, the page, tests, benchmarks, tools) may include SDL, JNI or
+// emscripten: the engine's other folders and the game see none of them.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ TEST(BoundaryTest, NoSdlOrJniOutsideThePlatformFolder) {
     const char*      folders[] = {"engine/base", "engine/scene", "engine/action", "engine/runtime",
                                   "app",         "core",         "bridge",        "physics",
                                   "play",        "levels",       "sprites",       "screens"};
-    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](SDL[^>"]*|jni\.h|jni_md\.h)[>"])");
+    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](SDL[^>"]*|jni\.h|jni_md\.h|emscripten[^>"]*)[>"])");
     int              checked = 0;
     for (const char* folder : folders) {
         if (!fs::is_directory(source / folder)) {

@@ -1,0 +1,51 @@
+// A page has no JVM: every lookup goes to the host's stand-in (JavaBridge.cpp asks it whenever
+// there is no VM), so none of these is reached but for the VM's absence itself.
+
+#include "engine/base/Log.h"
+#include "engine/platform/JavaVm.h"
+
+namespace eng {
+
+namespace java {
+
+void setVM(void* javaVM) {
+    if (javaVM) {
+        ENG_LOGW("JavaBridge", "a page has no JVM: the VM handed over is ignored");
+    }
+}
+
+void* vm() {
+    return nullptr;
+}
+
+bool hasVM() {
+    return false;
+}
+
+void* currentEnv() {
+    return nullptr;
+}
+
+std::optional<std::vector<std::string>> stringArray(void* /*env*/, void* /*array*/) {
+    return std::nullopt;
+}
+
+} // namespace java
+
+namespace javavm {
+
+std::optional<Found> find(const char* /*className*/, const char* /*name*/, const char* /*signature*/) {
+    return std::nullopt;
+}
+
+void release(void* /*cls*/) {}
+
+void callVoid(const Found& /*found*/, const std::vector<JavaArg>& /*args*/) {}
+
+std::optional<std::string> callString(const Found& /*found*/, const std::vector<JavaArg>& /*args*/) {
+    return std::nullopt;
+}
+
+} // namespace javavm
+
+} // namespace eng

@@ -1,0 +1,280 @@
+// The main loop in a page. The browser owns the loop: MainLoop::run hands the frames to
+// requestAnimationFrame (emscripten_set_main_loop, no blocking loop, no ASYNCIFY) and does not
+// return; the caller's stack stays as it is, so what the host set up for the loop lives on.
+//
+// The page's script is the input border here (web/site/page.js): it maps the touches of each touch
+// event (mouse as touch 0) through the letterbox and hands them over together, the back key, and
+// the page's visibility, which is the app's background and foreground. SDL's own input handlers
+// are switched off so nothing arrives twice.
+//
+// Time: frames come at the display's rate (60, 90, 120 Hz, or throttled); the game's timers keep
+// their 1/60 s ticks through the scheduler's catch-up, as in the native loop. A page that comes
+// back from the background starts counting afresh, so it never fast-forwards over the time it was
+// hidden; one frame counts at most MAX_DELTA. Tests can drive the frames themselves with a fixed
+// step instead (eng_page_frames), when the page asks for it before the start.
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/SdlRenderer.h"
+#include "engine/platform/Settings.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/View.h"
+
+namespace eng {
+
+namespace {
+const char* const TAG = "PageLoop";
+
+constexpr double MAX_DELTA = 0.25; // seconds: a stalled page slows down rather than jumps
+
+// The page's frame clock: the time between frames as measured, or the step a test gives.
+// elapsed() is the sum of the deltas handed out, so the wall clock of a run (--clock) advances
+// with the game's time and not while the page was in the background.
+class PageClock final : public Clock {
+public:
+    double frameDelta(double animationInterval) override {
+        double       delta = animationInterval;
+        const double now = emscripten_get_now() / 1000.0;
+        if (m_fNextDelta >= 0.0) {
+            delta = m_fNextDelta;
+            m_fNextDelta = -1.0;
+        } else if (!m_bFirst) {
+            delta = std::clamp(now - m_fLast, 0.0, MAX_DELTA);
+        }
+        m_bFirst = false;
+        m_fLast = now;
+        m_fElapsed += delta;
+        return delta;
+    }
+    double elapsed() const override { return m_fElapsed; }
+    void   setNextDelta(double seconds) { m_fNextDelta = seconds; }
+    void   restart() { m_bFirst = true; } // the next frame counts one interval
+
+private:
+    double m_fElapsed = 0.0;
+    double m_fLast = 0.0;
+    double m_fNextDelta = -1.0;
+    bool   m_bFirst = true;
+};
+
+struct ActiveTouch {
+    Point start;
+    Point previous;
+};
+
+struct PageLoop {
+    PageLoop(Application& application, const LoopOptions& loopOptions)
+        : app(application), options(loopOptions) {}
+    Application&               app;
+    LoopOptions                options;
+    PageClock                  clock;
+    int64_t                    frames = 0;
+    bool                       manual = false;     // frames only through eng_page_frames
+    bool                       background = false; // the page is hidden
+    bool                       ended = false;
+    double                     lastFrameMs = 0.0; // the last frame's cost, for the benchmark
+    std::map<int, ActiveTouch> touches;           // page touch id -> where it began and was last
+};
+
+PageLoop* s_pLoop = nullptr; // lives until the page goes
+
+void finish(PageLoop& loop) {
+    if (loop.ended) {
+        return;
+    }
+    loop.ended = true;
+    if (!loop.manual) {
+        emscripten_cancel_main_loop();
+    }
+    Settings::shared().flush(); // a save that failed gets a last try
+    ENG_LOGI(TAG, "the app ended after %lld frames", (long long)loop.frames);
+    Director::shared().reset();
+    EM_ASM({
+        if (Module["onAppEnded"]) Module["onAppEnded"]();
+    });
+}
+
+// The view follows the canvas's backing store, which the page resizes with the letterbox.
+void followOutputSize() {
+    SdlRenderer* renderer = platformSdlRenderer();
+    if (!renderer) {
+        return;
+    }
+    renderer->refreshOutputSize();
+    const Size size{float(renderer->outputWidth()), float(renderer->outputHeight())};
+    if (size.width != View::shared().frameSize().width || size.height != View::shared().frameSize().height) {
+        View::shared().setFrameSize(size);
+    }
+}
+
+void runOne(PageLoop& loop) {
+    if (loop.ended) {
+        return;
+    }
+    if (loop.options.maxFrames >= 0 && loop.frames >= loop.options.maxFrames) {
+        finish(loop);
+        return;
+    }
+    // SDL's input is off; what it still queues (window events) is of no use here.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    followOutputSize();
+    if (loop.options.beforeFrame && !loop.options.beforeFrame(loop.frames)) {
+        finish(loop);
+        return;
+    }
+    const double started = emscripten_get_now();
+    Director&    director = Director::shared();
+    director.runFrame(frameClock().frameDelta(director.animationInterval()));
+    if (loop.options.afterFrame) {
+        loop.options.afterFrame(loop.frames);
+    }
+    loop.lastFrameMs = emscripten_get_now() - started;
+    if (++loop.frames == 1) {
+        EM_ASM({
+            if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+        });
+    }
+    if (director.hasEnded()) {
+        finish(loop);
+    }
+}
+
+void onAnimationFrame(void* loop) {
+    PageLoop& page = *static_cast<PageLoop*>(loop);
+    if (!page.background) {
+        runOne(page);
+    }
+}
+
+// Input from SDL would arrive beside the page's own (and SDL would keep it queued).
+void silenceSdlInput() {
+    for (Uint32 type :
+         {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERDOWN,
+          SDL_FINGERUP, SDL_FINGERMOTION, SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT}) {
+        SDL_EventState(type, SDL_IGNORE);
+    }
+}
+} // namespace
+
+int64_t MainLoop::run(Application& application, const LoopOptions& options) {
+    Director& director = Director::shared();
+    director.becomeMainThread();
+    if (!application.applicationDidFinishLaunching()) {
+        ENG_LOGE("MainLoop", "the application did not finish launching");
+        director.reset();
+        return 0;
+    }
+    silenceSdlInput();
+    s_pLoop = new PageLoop(application, options);
+    s_pLoop->manual = EM_ASM_INT({ return Module["manualFrames"] ? 1 : 0; }) != 0;
+    setFrameClock(&s_pLoop->clock);
+    EM_ASM({
+        if (Module["onLoopStarted"]) Module["onLoopStarted"]();
+    });
+    if (s_pLoop->manual) {
+        emscripten_exit_with_live_runtime(); // the test steps the frames
+    }
+    emscripten_set_main_loop_arg(onAnimationFrame, s_pLoop, 0, 1); // does not return
+    return 0;
+}
+
+} // namespace eng
+
+// [the page's input and lifecycle] -------------------------------------------------------------
+
+using eng::s_pLoop;
+
+// One touch event: `count` touches, ids[i] and their places xy[2i], xy[2i+1] as fractions of the
+// canvas (0..1, origin top left). Phase 0 began, 1 moved, 2 ended, 3 cancelled.
+extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_touches(int phase, int count, const int* ids, const float* xy) {
+    if (!s_pLoop || s_pLoop->ended || count <= 0 || phase < 0 || phase > 3 || !ids || !xy) {
+        return;
+    }
+    eng::SdlRenderer* renderer = eng::platformSdlRenderer();
+    if (!renderer) {
+        return;
+    }
+    const auto     touchPhase = static_cast<eng::TouchPhase>(phase);
+    eng::TouchList list;
+    const float    width = float(renderer->outputWidth()), height = float(renderer->outputHeight());
+    for (int i = 0; i < count; ++i) {
+        const float      x = std::clamp(std::isfinite(xy[2 * i]) ? xy[2 * i] : 0.0f, 0.0f, 1.0f);
+        const float      y = std::clamp(std::isfinite(xy[2 * i + 1]) ? xy[2 * i + 1] : 0.0f, 0.0f, 1.0f);
+        const eng::Point location{x * width, y * height};
+        auto             it = s_pLoop->touches.find(ids[i]);
+        if (touchPhase == eng::TouchPhase::Began) {
+            it = s_pLoop->touches.insert_or_assign(ids[i], eng::ActiveTouch{location, location}).first;
+        } else if (it == s_pLoop->touches.end()) {
+            continue; // a move or an end of a touch that began elsewhere
+        }
+        eng::Touch touch;
+        touch.id = ids[i];
+        touch.location = location;
+        touch.previous = it->second.previous;
+        touch.start = it->second.start;
+        it->second.previous = location;
+        if (touchPhase == eng::TouchPhase::Ended || touchPhase == eng::TouchPhase::Cancelled) {
+            s_pLoop->touches.erase(it);
+        }
+        list.push_back(touch);
+    }
+    eng::Director::shared().queueTouches(touchPhase, list);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_back_key() {
+    if (s_pLoop && !s_pLoop->ended) {
+        eng::Director::shared().queueKeyReleased(eng::Key::BACK());
+    }
+}
+
+// The page was hidden (1) or shown again (0): the app's background and foreground.
+extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_visibility(int hidden) {
+    if (!s_pLoop || s_pLoop->ended || (hidden != 0) == s_pLoop->background) {
+        return;
+    }
+    s_pLoop->background = hidden != 0;
+    if (s_pLoop->background) {
+        s_pLoop->app.applicationDidEnterBackground();
+        s_pLoop->touches.clear(); // their ends will not come
+    } else {
+        s_pLoop->clock.restart();
+        s_pLoop->app.applicationWillEnterForeground();
+    }
+}
+
+// A test's frames: `count` frames of `seconds` each, at once. Only when the page asked for
+// manual frames; returns the frames run (fewer once the app ends, or while hidden: none).
+extern "C" EMSCRIPTEN_KEEPALIVE int eng_page_frames(int count, double seconds) {
+    if (!s_pLoop || !s_pLoop->manual || s_pLoop->background || !(seconds > 0.0 && seconds <= 1.0)) {
+        return 0;
+    }
+    int run = 0;
+    for (; run < count && !s_pLoop->ended; ++run) {
+        s_pLoop->clock.setNextDelta(seconds);
+        runOne(*s_pLoop);
+    }
+    return run;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_frame_count() {
+    return s_pLoop ? double(s_pLoop->frames) : 0.0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_last_frame_ms() {
+    return s_pLoop ? s_pLoop->lastFrameMs : 0.0;
+}
+
+// The game's time so far: the sum of the frames' deltas (what the wall clock of --clock follows).
+extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_game_seconds() {
+    return s_pLoop ? s_pLoop->clock.elapsed() : 0.0;
+}

@@ -1,0 +1,111 @@
+#include "web/PageJavaPart.h"
+
+#include <emscripten.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "bridge/JavaCallbacks.h"
+#include "engine/runtime/Director.h"
+#include "host/NativeCalls.h"
+
+// The calls into the page's Java part (site/java.js, Module.javaPart). Texts go as UTF-8.
+// clang-format off
+EM_JS(void, tp_page_java_event, (double frame, const char* name, int value, const char* data, int flag), {
+    Module["javaPart"].event(frame, UTF8ToString(name), value, UTF8ToString(data), flag !== 0);
+});
+EM_JS(void, tp_page_java_show_ad, (double frame, int count), {
+    Module["javaPart"].showAd(frame, count);
+});
+EM_JS(void, tp_page_java_show_mem_info, (double frame), {
+    Module["javaPart"].showMemInfo(frame);
+});
+// The key as a new C string (the caller frees it), or null when the Java part has none.
+EM_JS(char*, tp_page_java_device_key, (double frame), {
+    var key = Module["javaPart"].getUUIDKey(frame);
+    if (typeof key !== "string") return 0;
+    var size = lengthBytesUTF8(key) + 1;
+    var text = _malloc(size);
+    stringToUTF8(key, text, size);
+    return text;
+});
+// clang-format on
+
+namespace web {
+
+namespace {
+const char* const WRAPPER = "com/tumblepaw/jni/JniWrapper";
+
+struct Method {
+    const char* name;
+    const char* signature;
+};
+const Method METHODS[] = {
+    {"event", "(Ljava/lang/String;ILjava/lang/String;Z)V"},
+    {"showMemInfo", "()V"},
+    {"showAd", "(I)V"},
+    {"getUUIDKey", "()Ljava/lang/String;"},
+};
+
+double frameNumber() {
+    return double(eng::Director::shared().frameCount());
+}
+} // namespace
+
+bool PageJavaPart::start(const host::JavaPartSetup& /*setup*/, std::string& /*error*/) {
+    eng::java::setStandIn(this); // a page has no VM: the stand-in is always asked
+    return true;
+}
+
+void PageJavaPart::deliver(const host::Step& step) {
+    host::DeliverToNatives(step);
+}
+
+void PageJavaPart::stop() {
+    eng::java::setStandIn(nullptr);
+}
+
+bool PageJavaPart::answers(const std::string& className, const std::string& name,
+                           const std::string& signature) const {
+    if (className != WRAPPER) return false;
+    for (const Method& method : METHODS)
+        if (name == method.name && signature == method.signature) return true;
+    return false;
+}
+
+void PageJavaPart::callVoid(const std::string&, const std::string& name,
+                            const std::vector<eng::JavaArg>& args) {
+    if (name == "event" && args.size() == 4) {
+        tp_page_java_event(frameNumber(), args[0].s.c_str(), args[1].i, args[2].s.c_str(), args[3].b ? 1 : 0);
+    } else if (name == "showAd" && args.size() == 1) {
+        tp_page_java_show_ad(frameNumber(), args[0].i);
+    } else if (name == "showMemInfo") {
+        tp_page_java_show_mem_info(frameNumber());
+    }
+}
+
+std::optional<std::string> PageJavaPart::callString(const std::string&, const std::string& name,
+                                                    const std::vector<eng::JavaArg>&) {
+    if (name != "getUUIDKey") return std::nullopt;
+    char* key = tp_page_java_device_key(frameNumber());
+    if (!key) return std::nullopt;
+    std::string text(key);
+    std::free(key);
+    return text;
+}
+
+} // namespace web
+
+// What the Java part's own screens send, from the page (tumblepaw.java.*), on the main thread
+// between frames. The page checks that each argument is a 32-bit whole number.
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_native_scene(int type, int amount, int index) {
+    Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene(nullptr, nullptr, type, amount, index);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_native_alerts(int count) {
+    Java_com_tumblepaw_jni_JniHelper_nativeUpdateAlertCount(nullptr, nullptr, count);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tp_page_native_clickid(int flag) {
+    Java_com_tumblepaw_jni_JniHelper_nativeSetClickID(nullptr, nullptr, eng::jni::Boolean(flag == 1));
+}

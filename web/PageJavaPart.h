@@ -1,0 +1,28 @@
+#pragma once
+// The page's Java part. The app's Java part in a browser is a small script (site/java.js); this is
+// its seam to the game: it answers the static methods of com/tumblepaw/jni/JniWrapper at the
+// engine's Java bridge by calling that script (which journals each call as the desktop stand-in
+// does, decides on the ads the same way and keeps the per-install device key in the browser's
+// storage), and takes what the Java part's own screens send, from a script's `java` lines and from
+// the page (tumblepaw.java.scene/alerts/clickid), straight to the game's natives.
+
+#include "engine/platform/JavaBridge.h"
+#include "host/JavaPart.h"
+
+namespace web {
+
+class PageJavaPart final : public host::JavaPart, public eng::JavaStandIn {
+public:
+    bool start(const host::JavaPartSetup& setup, std::string& error) override;
+    void deliver(const host::Step& step) override;
+    void stop() override;
+
+    bool                       answers(const std::string& className, const std::string& name,
+                                       const std::string& signature) const override;
+    void                       callVoid(const std::string& className, const std::string& name,
+                                        const std::vector<eng::JavaArg>& args) override;
+    std::optional<std::string> callString(const std::string& className, const std::string& name,
+                                          const std::vector<eng::JavaArg>& args) override;
+};
+
+} // namespace web

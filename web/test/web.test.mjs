@@ -1,0 +1,165 @@
+// The page in a real browser (Debian's chromium, headless): the demo's opening played by touches
+// against the desktop host's journal and pictures, progress across reloads, the frame rate, a second
+// tab, refused storage, the page's lifecycle. scripts/test-web builds the site and runs this.
+import assert from 'node:assert/strict';
+import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { CLOCK, ROOT, compareCanvas, desktopRun, frames, journal, openGame, play, printSave, scriptSteps,
+         startBrowser, stored } from './support.mjs';
+
+const DEMO = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
+const OPENING = 720; // the main menu, the sound switch, the information, the level select, two throws
+const TEST_PAGE = `?clock=${CLOCK}&frames=manual&renderer=software`;
+// Pixels of the page's software renderer against the offscreen renderer's: the same SDL, the same
+// pixel format. Allowed: differences of at most 2 levels, and at most 0.5% of the pixels beyond that:
+// a turned sprite is resampled with each C library's sine and cosine, which differ in the last bits, so
+// pixels along its edges may flip (a tilted graze: about 500 of 384,000).
+const LEVELS = 2;
+const SHARE = 0.005;
+const FAILURES = process.env.TP_WEB_FAILURES || join(ROOT, 'build/web-test-failures');
+
+let world;
+before(async () => { world = await startBrowser(); });
+after(async () => { await world.close(); });
+
+describe('the demo in the page', () => {
+  it('plays the opening by touches with the journal and the pictures of the desktop host', async () => {
+    const steps = scriptSteps(DEMO, OPENING);
+    const desktop = desktopRun(DEMO.split('\n').filter((l) => {
+      const m = /^at (\d+)/.exec(l);
+      return !m || Number(m[1]) <= OPENING;
+    }).join('\n') + `\nat ${OPENING} quit\n`);
+    const page = await openGame(world.browser, world.site, TEST_PAGE);
+    const compared = [];
+    await play(page, steps, OPENING, async (name) => {
+      const result = await compareCanvas(page, desktop.shot(name), LEVELS);
+      compared.push(name);
+      if (result.differing !== 0 && result.differing > SHARE * result.pixels) {
+        mkdirSync(FAILURES, { recursive: true });
+        if (result.diff) writeFileSync(join(FAILURES, name.replace('.png', '-differing.png')), Buffer.from(result.diff, 'base64'));
+        assert.fail(`${name}: ${result.differing} pixels differ by more than ${LEVELS} levels ` +
+                    `(worst ${result.worst}); marked in ${FAILURES}`);
+      }
+    });
+    assert.ok(compared.length >= 8, `compared ${compared.join(', ')}`);
+    const lines = (await journal(page)).filter((l) => Number(/"frame":(\d+)/.exec(l)[1]) <= OPENING);
+    assert.deepEqual(lines, desktop.lines.filter((l) => Number(/"frame":(\d+)/.exec(l)[1]) <= OPENING));
+    assert.ok(lines.some((l) => l.includes('"level_1_point"')), 'the clean throw scored');
+    assert.deepEqual(page.errors, []);
+    desktop.remove();
+    await page.close();
+  });
+});
+
+describe('saved progress', () => {
+  it('comes back after a reload, and a reload right after a score-up\'s save loses nothing', async () => {
+    const context = await world.browser.createBrowserContext();
+    const page = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context });
+    const throwAt = (frame) => scriptSteps(`at ${frame} swipe 240.0 108.33 258.71 196.36 4`, frame + 10);
+    await play(page, throwAt(30), 40);
+    // Frame by frame until the score-up's save reaches the browser's storage, then reload at once.
+    let before = await stored(page);
+    for (let n = 0; n < 400 && (await stored(page)).settings === before.settings; n += 1) await frames(page, 1);
+    const saved = await stored(page);
+    assert.notEqual(saved.settings, before.settings, 'the score-up was saved');
+    await page.reload();
+    await page.waitForFunction(() => window.tumblepaw.running());
+    const after = await stored(page);
+    assert.equal(after.settings, saved.settings);
+    let progress = printSave(after.settings, after.key);
+    assert.equal(progress.points, 1);
+    assert.deepEqual(progress.highscores, [1, 0, 0]);
+    // The reloaded game read it: one more scoring throw makes 2 points and a best of 1 still.
+    await play(page, throwAt(30), 40);
+    before = await stored(page);
+    for (let n = 0; n < 400 && (await stored(page)).settings === before.settings; n += 1) await frames(page, 1);
+    progress = printSave((await stored(page)).settings, after.key);
+    assert.equal(progress.points, 2);
+    await context.close();
+  });
+});
+
+describe('the frame rate', () => {
+  // The same throw from the same moment at 60, 120 and 30 frames a second: the same outcome, ending
+  // after the same game time (51 ticks of flight, the fade and the results), within one frame.
+  it('keeps a throw at 51 ticks and its outcome at 120 Hz and at 30 Hz', async () => {
+    const ends = {};
+    for (const hz of [60, 120, 30]) {
+      const page = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`);
+      const perTick = hz / 60;
+      const swipe = [[0, 'down'], [1, 'move'], [2, 'move'], [3, 'move'], [4, 'up']].map(([k, kind]) => {
+        const t = k / 4;
+        return { frame: Math.round((30 + k) * perTick), kind, x: 240 + 18.71 * t, y: 108.33 + 88.03 * t };
+      });
+      await play(page, swipe, Math.round(300 * perTick), () => {}, 1 / hz);
+      const end = (await journal(page)).find((l) => l.includes('"showAd"'));
+      const outcome = (await journal(page)).find((l) => /level_1_(point|miss)/.test(l));
+      assert.ok(end && outcome, `${hz} Hz: the throw ended`);
+      ends[hz] = { seconds: Number(/"frame":(\d+)/.exec(end)[1]) / hz, outcome: /level_1_\w+/.exec(outcome)[0] };
+      await page.close();
+    }
+    assert.equal(ends[120].outcome, ends[60].outcome);
+    assert.equal(ends[30].outcome, ends[60].outcome);
+    assert.ok(Math.abs(ends[120].seconds - ends[60].seconds) <= 1 / 60 + 1e-9, JSON.stringify(ends));
+    assert.ok(Math.abs(ends[30].seconds - ends[60].seconds) <= 1 / 30 + 1e-9, JSON.stringify(ends));
+  });
+});
+
+describe('the page around the game', () => {
+  it('in a second tab plays, keeps nothing and says so', async () => {
+    const context = await world.browser.createBrowserContext();
+    const first = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context });
+    await frames(first, 2); // the room is running: the Java part's calls save from now on
+    const second = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context });
+    const notice = await second.$eval('#notice', (e) => (e.hidden ? '' : e.textContent));
+    assert.match(notice, /open in another tab/);
+    await frames(second, 2);
+    const before = await stored(first);
+    await second.evaluate(() => window.tumblepaw.java.alerts(3)); // the Java part's badge: a save
+    await frames(second, 2);
+    assert.deepEqual(await stored(second), before);
+    await first.bringToFront(); // the other one is in the background now
+    await first.evaluate(() => window.tumblepaw.java.alerts(2));
+    await frames(first, 2);
+    assert.notEqual((await stored(first)).settings, before.settings, 'the first tab still saves');
+    await context.close();
+  });
+
+  it('plays when the browser keeps nothing, and says so once', async () => {
+    const context = await world.browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
+    });
+    await page.setViewport({ width: 480, height: 800, hasTouch: true });
+    await page.goto(world.site.url + `${TEST_PAGE}&level=1`);
+    await page.waitForFunction(() => window.tumblepaw.running());
+    assert.match(await page.$eval('#notice-text', (e) => e.textContent), /does not keep/);
+    await play(page, scriptSteps('at 30 swipe 240.0 108.33 258.71 196.36 4', 40), 200);
+    assert.ok((await journal(page)).some((l) => l.includes('level_1_point')), 'the game plays on');
+    await context.close();
+  });
+
+  it('stops while hidden without fast-forwarding after, and ends with "Play again"', async () => {
+    const page = await openGame(world.browser, world.site, `?clock=${CLOCK}`); // frames from the display
+    await page.waitForFunction(() => window.tumblepaw.frameCount() > 5);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    const stopped = await page.evaluate(() => [window.tumblepaw.frameCount(), window.tumblepaw.gameSeconds()]);
+    await new Promise((r) => setTimeout(r, 1500));
+    assert.deepEqual(await page.evaluate(() => [window.tumblepaw.frameCount(), window.tumblepaw.gameSeconds()]), stopped);
+    await setHidden(false);
+    await new Promise((r) => setTimeout(r, 300));
+    const [, seconds] = await page.evaluate(() => [window.tumblepaw.frameCount(), window.tumblepaw.gameSeconds()]);
+    assert.ok(seconds - stopped[1] < 1.0, `after 0.3 s shown the game went on ${seconds - stopped[1]} s`);
+    await page.keyboard.press('Escape'); // the back key on the main menu ends the app
+    await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
+    assert.equal(await page.$eval('#again', (e) => e.textContent), 'Play again');
+    await page.close();
+  });
+});
