@@ -190,7 +190,8 @@ TEST_F(HostTest, HelpVersionAndAWindowWithoutADisplay) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err.rfind("tumblepaw: cannot open the display DISPLAY=" + display + " (", 0), 0u)
         << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    for (const char* misleading : {"XDG_RUNTIME_DIR", "set DISPLAY"})
+        EXPECT_EQ(result.err.find(misleading), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(m_dir / "s.xml"));
 }
 
