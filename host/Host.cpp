@@ -65,8 +65,9 @@ std::string dataFolder(const std::string& settingsPath) {
 struct StartedJavaPart {
     JavaPart& part;
     bool      stopped = false;
-    void      stop() {
-             if (!stopped) part.stop();
+
+    void stop() {
+        if (!stopped) part.stop();
         stopped = true;
     }
     ~StartedJavaPart() { stop(); }
@@ -75,25 +76,27 @@ struct StartedJavaPart {
 // Random play without --settings gets a fresh store of its own, never the player's progress: a
 // temporary folder (the install key goes there too), removed when the run ends.
 struct MonkeyStore {
-    std::string folder; // empty: none made
-    bool        make(std::string& error) {
-               const char* base = std::getenv("TMPDIR");
-               std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/tumblepaw-monkey-XXXXXX";
-               if (!mkdtemp(pattern.data())) {
-                   error = "--monkey: cannot make a temporary folder for its store: " +
-                           std::string(std::strerror(errno));
-                   return false;
+    std::string folder;          // empty: none made, or removed
+    bool        removed = false; // one was made and is gone
+
+    bool make(std::string& error) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/tumblepaw-monkey-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            error = "--monkey: cannot make a temporary folder for its store: " +
+                    std::string(std::strerror(errno));
+            return false;
         }
-               folder = pattern;
-               return true;
+        folder = pattern;
+        return true;
     }
     void remove() {
+        if (folder.empty()) return;
         std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-        removed = !folder.empty();
+        std::filesystem::remove_all(folder, ignored);
         folder.clear();
+        removed = true;
     }
-    bool removed = false;
     ~MonkeyStore() { remove(); }
 };
 
