@@ -46,7 +46,7 @@ public:
     void        beginFrame(eng::Color4 c) override { m_real.beginFrame(c); }
     void        endFrame() override { m_real.endFrame(); }
     void        keepNextFrame() override { m_real.keepNextFrame(); }
-    bool        savePng(const std::string& p) override { return m_real.savePng(p); }
+    bool        savePng(const std::string& p, std::string* w) override { return m_real.savePng(p, w); }
     eng::Color4 readPixel(int x, int y) override { return m_real.readPixel(x, y); }
     void        drawQuad(const eng::Quad& quad) override {
         const eng::AffineTransform& t = quad.toDesign;

@@ -50,15 +50,15 @@ void UpdateGameScene(int type, int amount, int index) {
     }
     switch (type) {
     case -1:
-        CatAniSprite::sharedCat()->runAnimation();
+        CatAniSprite::sharedCat()->runAnimationUnlessThrown();
         break;
     case 0:
         global->m_nAnimal = index;
-        CatAniSprite::sharedCat()->runAnimation();
+        CatAniSprite::sharedCat()->runAnimationUnlessThrown();
         Global::refreshScene();
         break;
     case 1:
-        CatAniSprite::sharedCat()->runAnimation();
+        CatAniSprite::sharedCat()->runAnimationUnlessThrown();
         Global::addPoints(amount);
         Global::refreshScene();
         break;
@@ -66,7 +66,7 @@ void UpdateGameScene(int type, int amount, int index) {
         global->m_bOwned[index] = true;
         Global::minusPoints(amount);
         global->m_nAnimal = index;
-        CatAniSprite::sharedCat()->runAnimation();
+        CatAniSprite::sharedCat()->runAnimationUnlessThrown();
         Global::refreshScene();
         break;
     default:

@@ -24,6 +24,11 @@ void DesktopJavaPart::deliver(const Step& step) {
 
 void DesktopJavaPart::stop() {
     eng::java::setStandIn(nullptr);
+    m_standIn.closeJournal();
+}
+
+bool DesktopJavaPart::outputFailed() {
+    return m_standIn.journalFailed();
 }
 
 } // namespace host

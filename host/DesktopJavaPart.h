@@ -12,6 +12,7 @@ public:
     bool start(const JavaPartSetup& setup, std::string& error) override;
     void deliver(const Step& step) override;
     void stop() override;
+    bool outputFailed() override;
 
 private:
     JavaPartStandIn m_standIn;

@@ -1,7 +1,9 @@
 #include "host/Host.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -63,8 +65,47 @@ std::string dataFolder(const std::string& settingsPath) {
 // Stops the Java part on every way out once it has started.
 struct StartedJavaPart {
     JavaPart& part;
-    ~StartedJavaPart() { part.stop(); }
+    bool      stopped = false;
+
+    void stop() {
+        if (!stopped) part.stop();
+        stopped = true;
+    }
+    ~StartedJavaPart() { stop(); }
 };
+
+// Random play without --settings gets a fresh store of its own, never the player's progress: a
+// temporary folder (the install key goes there too), removed when the run ends.
+struct MonkeyStore {
+    std::string folder;          // empty: none made, or removed
+    bool        removed = false; // one was made and is gone
+
+    bool make(std::string& error) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base == '/' ? base : "/tmp") + "/tumblepaw-monkey-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            error = "--monkey: cannot make a temporary folder for its store: " +
+                    std::string(std::strerror(errno));
+            return false;
+        }
+        folder = pattern;
+        return true;
+    }
+    void remove() {
+        if (folder.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        folder.clear();
+        removed = true;
+    }
+    ~MonkeyStore() { remove(); }
+};
+
+// Every requested output that could not be written said so once, when it failed; any of them
+// makes the run end with status 1. The Java part is asked after it has stopped (its journal closed).
+bool anOutputFailed(JavaPart& javaPart, const ScriptPlayer& player) {
+    return javaPart.outputFailed() || player.outputFailed();
+}
 
 } // namespace
 
@@ -118,6 +159,14 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         setFallbackDeviceKey(*deviceKey);
     }
 
+    MonkeyStore monkeyStore;
+    if (options.monkeySeed && options.settingsPath.empty() && !options.printSave) {
+        if (!monkeyStore.make(error)) {
+            return runError(error);
+        }
+        options.settingsPath = monkeyStore.folder + "/settings.xml";
+    }
+
     JavaPartSetup setup;
     setup.dataFolder = dataFolder(options.settingsPath);
     setup.eventsPath = options.printSave ? "" : options.eventsPath;
@@ -127,7 +176,7 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     if (!javaPart.start(setup, error)) {
         return runError(error);
     }
-    const StartedJavaPart started{javaPart};
+    StartedJavaPart started{javaPart};
 
     if (options.printSave) {
         // Read-only: an unreadable file is reported and left where it is, and no platform starts.
@@ -198,16 +247,15 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     eng::Settings::shared().flush(); // a save that failed gets a last try as the app ends
     ENG_LOGI("host", "%lld frames, %d screenshots", (long long)frames, player.shotsWritten());
     eng::Director::shared().setDrawOnlyWhenAsked(false);
-    if (monkey) {
-        std::printf("monkey: %lld frames, %lld inputs\n", (long long)frames, (long long)monkey->inputs());
-    }
     eng::Platform::stop();
-    const bool throwsWritten = throws.close(); // a failure was said when it happened
-
-    if (player.failed()) {
-        return runError(player.error());
+    started.stop();
+    throws.close(); // a failure was said when it happened
+    monkeyStore.remove();
+    if (monkey) {
+        std::printf("monkey: %lld frames, %lld inputs%s\n", (long long)frames, (long long)monkey->inputs(),
+                    monkeyStore.removed ? ", on a fresh store in a temporary folder, now removed" : "");
     }
-    return throwsWritten ? 0 : 1;
+    return anOutputFailed(javaPart, player) || throws.failed() ? 1 : 0;
 }
 
 } // namespace host

@@ -30,6 +30,9 @@ public:
     virtual void deliver(const Step& step) = 0;
     // After the last frame; the journal is complete.
     virtual void stop() = 0;
+    // After stop(): an output of the Java part (the journal) could not be written. Its failure was
+    // said once when it happened; the run ends with status 1.
+    virtual bool outputFailed() = 0;
 };
 
 } // namespace host

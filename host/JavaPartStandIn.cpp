@@ -1,5 +1,6 @@
 #include "host/JavaPartStandIn.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/DeviceKey.h"
@@ -66,15 +67,31 @@ std::string JsonString(const std::string& text) {
 }
 
 JavaPartStandIn::~JavaPartStandIn() {
-    if (m_pFile) std::fclose(m_pFile);
+    closeJournal();
 }
 
 bool JavaPartStandIn::openJournal(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "a");
     if (!file) return false;
-    if (m_pFile) std::fclose(m_pFile);
+    closeJournal();
     m_pFile = file;
+    m_sJournalPath = path;
+    m_journalFailure.reset();
     return true;
+}
+
+void JavaPartStandIn::closeJournal() {
+    if (!m_pFile) return;
+    std::FILE* file = m_pFile;
+    m_pFile = nullptr;
+    if (std::fclose(file) != 0) m_journalFailure.report(m_sJournalPath, std::strerror(errno));
+}
+
+void JavaPartStandIn::failJournal(int error) {
+    m_journalFailure.report(m_sJournalPath, std::strerror(error));
+    // Given up: the lines after a hole would tell a wrong story, and each would fail again.
+    std::fclose(m_pFile);
+    m_pFile = nullptr;
 }
 
 bool JavaPartStandIn::answers(const std::string& className, const std::string& name,
@@ -133,9 +150,10 @@ std::optional<std::string> JavaPartStandIn::deviceKey() {
 
 void JavaPartStandIn::record(std::string line) {
     if (m_pFile) {
-        std::fputs(line.c_str(), m_pFile);
-        std::fputc('\n', m_pFile);
-        std::fflush(m_pFile); // a killed run keeps every line written so far
+        // A killed run keeps every line written so far: each is flushed at once.
+        if (std::fputs(line.c_str(), m_pFile) < 0 || std::fputc('\n', m_pFile) == EOF ||
+            std::fflush(m_pFile) != 0)
+            failJournal(errno);
     }
     if (m_bKeepLines) m_aLines.push_back(std::move(line));
 }

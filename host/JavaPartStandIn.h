@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/JavaBridge.h"
+#include "host/OutputFailure.h"
 
 namespace host {
 
@@ -28,6 +29,10 @@ public:
 
     // Appends the journal to this file from now on. False (with errno set) when it cannot be opened.
     bool openJournal(const std::string& path);
+    // Ends the journal: every line is in the file (or its failure has been said).
+    void closeJournal();
+    // A line could not be written: said once when it happened, and the journal was given up.
+    bool journalFailed() const { return m_journalFailure.failed(); }
     // Where getUUIDKey's answer comes from: `deviceKey` when given, else the per-install key in
     // `installFolder`, made at the first ask unless `readOnly` (no key yet then answers nothing, so
     // the game uses its fallback). Without a call, the configured fallback key (tests).
@@ -47,10 +52,13 @@ public:
 
 private:
     void                       record(std::string line);
+    void                       failJournal(int error); // errno of the failed write
     std::optional<std::string> deviceKey();
 
     std::vector<std::string> m_aLines;
     std::FILE*               m_pFile = nullptr; // owned
+    std::string              m_sJournalPath;
+    OutputFailure            m_journalFailure{"--events"};
     bool                     m_bKeepLines = false;
     // The key source (useDeviceKey); never logged.
     bool                       m_bKeySourceSet = false;

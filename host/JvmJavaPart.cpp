@@ -60,4 +60,11 @@ void JvmJavaPart::stop() {
     if (auto close = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "close", "()V")) close->callVoid({});
 }
 
+bool JvmJavaPart::outputFailed() {
+    // The Java part has said the failure itself; it answers the journal's path, or "".
+    auto failed = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "failedOutput", "()Ljava/lang/String;");
+    const std::optional<std::string> path = failed ? failed->callString() : std::nullopt;
+    return path && !path->empty();
+}
+
 } // namespace host

@@ -16,6 +16,7 @@ public:
     bool start(const JavaPartSetup& setup, std::string& error) override;
     void deliver(const Step& step) override;
     void stop() override;
+    bool outputFailed() override;
 };
 
 } // namespace host

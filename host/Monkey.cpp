@@ -4,10 +4,12 @@
 #include <cmath>
 #include <iterator>
 
+#include "core/GameConstants.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
+#include "play/GameLayer.h"
 #include "screens/MainMenu.h"
 
 namespace host {
@@ -23,7 +25,10 @@ constexpr eng::Point CONTROLS[] = {
     {240.0f, 433.33f},  {240.0f, 318.33f}, {240.0f, 203.33f},  {240.0f, 88.33f},  // the list's rows
     {423.0f, 725.83f},  {157.5f, 333.33f}, {337.5f, 333.33f},                     // close, YES, NO
 };
-constexpr eng::Point REST{240.0f, 108.33f}; // the resting animal
+constexpr int        STORE_CONTROL = 8;
+constexpr int        FIRST_POPUP_CONTROL = 9; // the list's rows, close, YES and NO come last
+constexpr eng::Point REST{240.0f, 108.33f};   // the resting animal
+constexpr int        HELD_ID = 2;             // the finger held across frames
 
 bool IsMainMenu(const eng::Scene* scene) {
     return scene && !scene->children().empty() && dynamic_cast<MainMenu*>(scene->children().front());
@@ -34,6 +39,18 @@ bool OnTheMainMenu() {
     const eng::Director& director = eng::Director::shared();
     return director.pendingScene() ? IsMainMenu(director.pendingScene())
                                    : IsMainMenu(director.runningScene());
+}
+
+// The running play screen, if a room runs.
+const GameLayer* RunningRoom() {
+    const eng::Scene* scene = eng::Director::shared().runningScene();
+    return scene ? dynamic_cast<const GameLayer*>(scene->childByTag(PLAY_LAYER_TAG)) : nullptr;
+}
+
+// The play screen's animal list is shown (its dialog flag may have been cleared since).
+bool APopupIsOpen() {
+    const GameLayer* room = RunningRoom();
+    return room && room->isAnimalListOpen();
 }
 
 } // namespace
@@ -68,10 +85,51 @@ void Monkey::startSwipe() {
     m_bSwiping = true;
 }
 
-void Monkey::javaCall() {
+void Monkey::endTouch(eng::Point design, int id, int oneIn) {
+    // One in `oneIn` with the back key in the same frame before the end, one after it (never on the
+    // main menu, where it would end the run), and one cancelled by the system instead.
+    const int  how = roll(oneIn);
+    const bool back = how < 2 && !OnTheMainMenu();
+    if (back && how == 0) {
+        eng::Director::shared().queueKeyReleased(eng::Key::BACK());
+        ++m_nInputs;
+    }
+    touch(int(how == 2 ? eng::TouchPhase::Cancelled : eng::TouchPhase::Ended), design, id);
+    if (back && how == 1) {
+        eng::Director::shared().queueKeyReleased(eng::Key::BACK());
+        ++m_nInputs;
+    }
+}
+
+void Monkey::holdFinger(int64_t frame) {
+    m_bHeldOnPopup = APopupIsOpen();
+    if (m_bHeldOnPopup) {
+        // On the list or its alert: its release may come with the back key or after a Java call.
+        const int        count = int(std::size(CONTROLS)) - FIRST_POPUP_CONTROL;
+        const eng::Point at = CONTROLS[FIRST_POPUP_CONTROL + roll(count)];
+        m_ptHeld = {at.x + float(roll(21) - 10), at.y + float(roll(21) - 10)};
+    } else {
+        m_ptHeld =
+            roll(3) ? control() : eng::Point{REST.x + float(roll(31) - 15), REST.y + float(roll(31) - 15)};
+    }
+    touch(int(eng::TouchPhase::Began), m_ptHeld, HELD_ID);
+    m_bHolding = true;
+    m_nHoldEnd = frame + 1 + roll(90);
+}
+
+void Monkey::javaCall(bool sceneBack) {
     if (!m_java) return;
     Step step;
     step.kind = Step::Kind::Java;
+    if (sceneBack) {
+        // The Java part's usual way back from its own screens: the play screen takes input again.
+        step.javaCall = Step::JavaCall::Scene;
+        step.javaArgs[0] = -1;
+        step.javaArgs[1] = step.javaArgs[2] = 0;
+        m_java(step);
+        ++m_nInputs;
+        return;
+    }
     auto any = [&](int low, int high) {
         switch (roll(20)) {
         case 0:
@@ -103,9 +161,24 @@ void Monkey::javaCall() {
 }
 
 void Monkey::beforeFrame(int64_t frame) {
+    // The held finger lives beside everything else.
+    if (m_bHolding && frame >= m_nHoldEnd) {
+        endTouch(m_ptHeld, HELD_ID, m_bHeldOnPopup ? 6 : 30);
+        m_bHolding = false;
+    } else if (!m_bHolding && roll(100) < (APopupIsOpen() ? 10 : 2)) {
+        holdFinger(frame);
+    }
+    // While the list is open the Java part may bring the player back from its own screens; in a
+    // room the shop is opened now and then, so that the list's races come up.
+    if (roll(m_bHolding ? 15 : 40) == 0 && APopupIsOpen()) javaCall(roll(3) != 0);
+    if (roll(200) == 0 && RunningRoom() && !APopupIsOpen()) {
+        const eng::Point store = CONTROLS[STORE_CONTROL];
+        touch(int(eng::TouchPhase::Began), store);
+        touch(int(eng::TouchPhase::Ended), store);
+    }
     if (m_bSwiping) {
         if (frame >= m_nSwipeEnd) {
-            touch(int(eng::TouchPhase::Ended), m_ptSwipeTo);
+            endTouch(m_ptSwipeTo, 0, 300); // most swipes are meant to throw
             m_bSwiping = false;
         }
         return;

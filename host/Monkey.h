@@ -1,8 +1,11 @@
 #pragma once
 // Random play for soaks: touches, swipes (mostly from the resting animal, so real throws
-// happen), taps on and beside every screen's controls, a second finger now and then, the back
-// key, and what the Java part's screens send (any arguments). The same seed gives the same
-// input frame by frame; with a fixed wall clock (the host fixes it) the same run.
+// happen), taps on and beside every screen's controls, a second finger now and then, a finger
+// held across frames (on a control or the animal) that ends released or cancelled, the back key
+// (now and then in the very frame a finger leaves a control or ends a swipe), and what the Java
+// part's screens send (any arguments; more often while a popup is open, where it clears the play
+// screen's dialog flag). The same seed gives the same input frame by frame; with a fixed wall
+// clock (the host fixes it) the same run.
 
 #include <cstdint>
 #include <random>
@@ -25,7 +28,9 @@ private:
     eng::Point control(); // one of the game's buttons, or close beside one
     void       touch(int phase, eng::Point design, int id = 0);
     void       startSwipe();
-    void       javaCall();
+    void       endTouch(eng::Point design, int id, int oneIn); // released, cancelled, with the back key
+    void       holdFinger(int64_t frame);
+    void       javaCall(bool sceneBack = false);
 
     std::mt19937_64            m_random;
     ScriptPlayer::JavaDelivery m_java;
@@ -34,6 +39,11 @@ private:
     bool       m_bSwiping = false;
     int64_t    m_nSwipeEnd = 0;
     eng::Point m_ptSwipeTo;
+    // A finger held across frames (its own touch id): it leaves on m_nHoldEnd at m_ptHeld.
+    bool       m_bHolding = false;
+    bool       m_bHeldOnPopup = false; // put down while the animal list was open
+    int64_t    m_nHoldEnd = 0;
+    eng::Point m_ptHeld;
 };
 
 } // namespace host

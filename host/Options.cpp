@@ -180,8 +180,23 @@ const Flag* flagNamed(std::string_view text) {
     return nullptr;
 }
 
-// A stray argument or unknown option is named by its place, never shown: it may be a device key
-// that lost its flag ("--device-key= KEY", "--device-keyKEY"). Only our own flag names are quoted.
+// Dashes and lower-case letters only, as flags are written: such a word is no device key and can
+// be named as it stands (its value after a '=' never is).
+bool looksLikeFlagName(std::string_view text) {
+    if (text.size() < 3 || text.size() > 32 || text.rfind("--", 0) != 0 || text[2] < 'a' || text[2] > 'z') {
+        return false;
+    }
+    for (const char c : text) {
+        if (c != '-' && (c < 'a' || c > 'z')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A stray argument is named by its place, never shown: it may be a device key that lost its flag
+// ("--device-key= KEY", "--device-keyKEY"). Only our own flag names and words written like a flag
+// name are quoted.
 std::string argumentError(int i, const char* const* argv) {
     const std::string_view arg = argv[i];
     const std::string      place = "argument " + std::to_string(i);
@@ -198,6 +213,9 @@ std::string argumentError(int i, const char* const* argv) {
             return place + " is not an option; did you mean " + candidate.name +
                    (candidate.takesValue ? " with a space or '=' before its value?" : "?") + " (see --help)";
         }
+    }
+    if (const std::string_view name = arg.substr(0, arg.find('=')); looksLikeFlagName(name)) {
+        return "unknown option " + std::string(name) + " (see --help)";
     }
     return place + " is not an option (see --help)";
 }
@@ -305,15 +323,20 @@ const char* helpText() {
            "  --fast            (with --headless) run the whole game but draw only the frames a\n"
            "                    'shot' asks for: thousands of throws in seconds, the same run\n"
            "  --monkey SEED     random play on every screen: touches, swipes from the animal,\n"
-           "                    the back key and the Java part's callbacks; the same seed (and\n"
-           "                    clock, fixed unless --clock) gives the same run\n"
+           "                    fingers held across frames, the back key and the Java part's\n"
+           "                    callbacks; the same seed (and clock, fixed unless --clock) gives\n"
+           "                    the same run; without --settings it plays on a fresh store in a\n"
+           "                    temporary folder, removed at the end, never on your progress\n"
            "  --help            this text\n"
            "  --version         the version\n"
            "\n"
            "A flag given twice keeps its last value. Bad flags or script lines exit with status 2\n"
-           "before anything is written. A saved value that does not decipher under the key in use\n"
-           "is kept in the settings file as <key>.undeciphered-<n>, never overwritten, and comes\n"
-           "back when the game runs with the key it was saved under.\n";
+           "before anything is written. An output asked for that cannot be written (the --events\n"
+           "journal, a --shots screenshot, the settings file) is named once on standard error with\n"
+           "the system's reason; the game goes on and the run exits with status 1.\n"
+           "A saved value that does not decipher under the key in use is kept in the settings file\n"
+           "as <key>.undeciphered-<n>, never overwritten, and comes back when the game runs with the\n"
+           "key it was saved under.\n";
 }
 
 const char* versionText() {

@@ -18,6 +18,7 @@ namespace {
 bool makeFolders(const std::string& folder) {
     struct stat info {};
     if (stat(folder.c_str(), &info) == 0) {
+        errno = S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
         return S_ISDIR(info.st_mode);
     }
     const size_t slash = folder.find_last_of('/');
@@ -87,16 +88,17 @@ void ScriptPlayer::afterFrame(int64_t frame) {
             m_bQuit = true;
         } else if (step.kind == Step::Kind::Shot) {
             if (!m_bFolderMade && !makeFolders(m_sShotsDir)) {
-                m_sError = "cannot create the shots folder '" + m_sShotsDir + "': " + std::strerror(errno);
+                m_shotFailure.report(m_sShotsDir, std::strerror(errno));
                 continue;
             }
             m_bFolderMade = true;
             const std::string path = m_sShotsDir + "/" + step.shotName;
-            if (eng::Platform::renderer().savePng(path)) {
+            std::string       reason;
+            if (eng::Platform::renderer().savePng(path, &reason)) {
                 ++m_nShots;
                 ENG_LOGI("host", "frame %lld: wrote %s", (long long)frame, path.c_str());
             } else {
-                m_sError = "cannot write '" + path + "'";
+                m_shotFailure.report(path, reason);
             }
         }
     }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "host/OutputFailure.h"
 #include "host/Script.h"
 
 namespace host {
@@ -21,9 +22,9 @@ public:
     bool beforeFrame(int64_t frame); // false once the script has quit
     void afterFrame(int64_t frame);
 
-    int                shotsWritten() const { return m_nShots; }
-    bool               failed() const { return !m_sError.empty(); }
-    const std::string& error() const { return m_sError; }
+    int shotsWritten() const { return m_nShots; }
+    // A screenshot could not be written: said once when it happened; the run goes on.
+    bool outputFailed() const { return m_shotFailure.failed(); }
 
 private:
     void deliverTouch(const Step& step);
@@ -36,7 +37,7 @@ private:
     bool          m_bQuit = false;
     bool          m_bFolderMade = false;
     int           m_nShots = 0;
-    std::string   m_sError;
+    OutputFailure m_shotFailure{"--shots"};
     // The scripted touch (id 0), view pixels.
     eng::Point m_ptStart;
     eng::Point m_ptLast;

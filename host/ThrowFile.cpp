@@ -60,32 +60,26 @@ bool ThrowFile::open(const std::string& path, std::string& error) {
     }
     m_sPath = path;
     m_pFile = file;
-    m_bFailed = false;
+    m_failure.reset();
     SetThrowRecordSink([this](const ThrowRecord& record) { write(record); });
     return true;
 }
 
 bool ThrowFile::close() {
-    if (!m_pFile) return !m_bFailed;
+    if (!m_pFile) return !failed();
     SetThrowRecordSink(nullptr);
-    if (std::fclose(m_pFile) != 0 && !m_bFailed) fail("cannot close '" + m_sPath + "'", errno, "");
+    if (std::fclose(m_pFile) != 0) m_failure.report(m_sPath, std::strerror(errno));
     m_pFile = nullptr;
-    return !m_bFailed;
+    return !failed();
 }
 
 void ThrowFile::write(const ThrowRecord& record) {
-    if (m_bFailed) return; // said once; a gap in the middle would be worse than an end
+    if (failed()) return; // said once; a gap in the middle would be worse than an end
     const std::string line = ThrowRecordCsvRow(record) + THROW_CSV_LINE_END;
     if (std::fputs(line.c_str(), m_pFile) == EOF || std::fflush(m_pFile) != 0) {
-        fail("cannot write '" + m_sPath + "'", errno,
-             "; the throws from frame " + std::to_string(record.frame) + " on are not in it");
+        m_failure.report(m_sPath, std::string(std::strerror(errno)) + "; the throws from frame " +
+                                      std::to_string(record.frame) + " on are not in it");
     }
-}
-
-void ThrowFile::fail(const std::string& what, int errorNumber, const std::string& after) {
-    m_bFailed = true;
-    std::fprintf(stderr, "tumblepaw: --throws: %s: %s%s\n", what.c_str(), std::strerror(errorNumber),
-                 after.c_str());
 }
 
 } // namespace host

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "host/OutputFailure.h"
+
 struct ThrowRecord;
 
 namespace host {
@@ -26,16 +28,14 @@ public:
     bool open(const std::string& path, std::string& error);
     // Removes the sink and closes the file. False when a row or the close failed.
     bool close();
-    bool failed() const { return m_bFailed; }
+    bool failed() const { return m_failure.failed(); }
 
 private:
     void write(const ThrowRecord& record);
-    // Says `what`, the reason and `after` on standard error, once.
-    void fail(const std::string& what, int errorNumber, const std::string& after);
 
-    std::string m_sPath;
-    std::FILE*  m_pFile = nullptr; // owned
-    bool        m_bFailed = false;
+    std::string   m_sPath;
+    std::FILE*    m_pFile = nullptr; // owned
+    OutputFailure m_failure{"--throws"};
 };
 
 } // namespace host

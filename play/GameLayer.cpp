@@ -212,7 +212,9 @@ void GameLayer::putUpCat() {
 // [throw] ------------------------------------------------------------------------------------
 
 void GameLayer::onTouchesBegan(const eng::TouchList& touches) {
-    if (m_ShowDialog == 1 || touches.empty()) return;
+    // The Java part may clear the dialog flag while the list still covers the room: a touch that
+    // begins under the list is not a swipe.
+    if (m_ShowDialog == 1 || isAnimalListOpen() || touches.empty()) return;
     const eng::Point p = FirstTouch(touches);
     if (m_pCat->sprite()->boundingBox().containsPoint(p)) {
         m_ptTouchBegin = p;
@@ -246,6 +248,12 @@ void GameLayer::onTouchesEnded(const eng::TouchList& touches) {
     }
     m_bTouching = false;
     eng::Layer::onTouchesEnded(touches);
+}
+
+void GameLayer::onTouchesCancelled(const eng::TouchList& touches) {
+    // The system took the touches (a call, the app leaving the front): no swipe ends from them.
+    m_bTouching = false;
+    eng::Layer::onTouchesCancelled(touches);
 }
 
 bool GameLayer::calcAlpha() {
@@ -559,8 +567,10 @@ void GameLayer::btnClicked(eng::Object* sender) {
     Global::playEffect(Constants::EFFECT_BTN_CLICK());
     if (sender == m_btnBack) {
         back();
-    } else if (sender == m_btnStore && isAnimalAtRest()) {
+    } else if (sender == m_btnStore && !isAnimalListOpen() && isAnimalAtRest()) {
         m_ShowDialog = 1;
+        // A finger resting on the animal since before the list opened throws nothing after it closed.
+        m_bTouching = false;
         m_pCat->stopAnimation();
         m_pAnimalList = AnimalListLayer::create();
         Global::setPosition(m_pAnimalList, {0.0f, 0.0f});
@@ -583,6 +593,14 @@ void GameLayer::back() {
     m_bLeaving = true;
     // A score-up still flying was booked by finalProcess: its points and best score are kept.
     if (m_nFlyingPoints > 0) afterScoreUp();
+    // The list (and its alert) go now: a press on them released later in this frame would call back
+    // into a room without its animal. The Java part may have cleared the flag with the list shown.
+    if (m_pAnimalList) {
+        m_pAnimalList->setVisible(false);
+        removeChild(m_pAnimalList, true);
+        m_pAnimalList = nullptr;
+        m_ShowDialog = 0;
+    }
     // Nothing of this room may run once the singletons are gone: the replacement happens between
     // frames, and a flight tick or a fade ending later in this frame would use them.
     cleanup();
@@ -597,7 +615,13 @@ void GameLayer::back() {
     eng::Director::shared().replaceScene(SelectLevel::scene());
 }
 
+bool GameLayer::isAnimalListOpen() const {
+    return m_pAnimalList && m_pAnimalList->isVisible();
+}
+
+// The three callbacks return at once while the room is being left: its singletons are gone.
 void GameLayer::AnimalListClosed() {
+    if (m_bLeaving) return;
     if (m_pAnimalList) {
         m_pAnimalList->setVisible(false);
         removeChild(m_pAnimalList, true);
@@ -609,6 +633,7 @@ void GameLayer::AnimalListClosed() {
 
 void GameLayer::AnimalListRedeem(int animal) {
     ENG_LOGD(TAG, "%d", animal);
+    if (m_bLeaving) return;
     if (animal < 0 || animal >= ANIMAL_COUNT) {
         ENG_LOGW(TAG, "AnimalListRedeem: animal %d out of range; ignored", animal);
         return;
@@ -625,7 +650,7 @@ void GameLayer::AnimalListRedeem(int animal) {
 }
 
 void GameLayer::AlertReturn(int kind, int answer, int animal) {
-    if (kind != 1 || answer != 1) return;
+    if (m_bLeaving || kind != 1 || answer != 1) return;
     if (animal < 0 || animal >= ANIMAL_COUNT) {
         ENG_LOGW(TAG, "AlertReturn: animal %d out of range; ignored", animal);
         return;

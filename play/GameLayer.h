@@ -63,6 +63,7 @@ public:
     // [throw]
     void onTouchesBegan(const eng::TouchList& touches) override;
     void onTouchesEnded(const eng::TouchList& touches) override;
+    void onTouchesCancelled(const eng::TouchList& touches) override; // disarms a swipe
     bool calcAlpha();
     void startCatMoving();
     void getTrack();
@@ -96,6 +97,7 @@ public:
     void onKeyReleased(int keyCode) override;
     void back();
     bool isAnimalAtRest() const;
+    bool isAnimalListOpen() const; // m_pAnimalList set and shown
 
     // Layout constants (layout units; the rotation in degrees).
     static eng::Point BUTTON_BACK_PT() { return {44.4f, 439.8f}; }
@@ -149,7 +151,8 @@ public:
     // shared balance until afterScoreUp adds them, so a refresh or a grant of the Java part in
     // that second loses neither.
     int  m_nFlyingPoints;
-    bool m_bLeaving; // back() has asked for the level select: a second press does nothing
+    bool m_bLeaving; // back() has asked for the level select: a second press and the list's callbacks do
+                     // nothing
 
     // 1 while the animal list covers the play screen: touches, buttons and the back key do nothing.
     static int m_ShowDialog;

@@ -1,6 +1,5 @@
 #include "screens/AnimalListLayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "core/Constants.h"
@@ -158,13 +157,13 @@ void AnimalListLayer::CustomAlertYES() {
     answerAlert(1);
     // The list may be gone now: class-wide state only.
     m_ShowDialog = 0;
-    std::puts("YES");
+    ENG_LOGD(TAG, "YES");
 }
 
 void AnimalListLayer::CustomAlertNO() {
     answerAlert(0);
     m_ShowDialog = 0;
-    std::puts("No");
+    ENG_LOGD(TAG, "No");
 }
 
 void AnimalListLayer::answerAlert(int answer) {

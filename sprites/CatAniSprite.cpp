@@ -94,6 +94,10 @@ void CatAniSprite::runAnimation() {
     runLoop(m_aIdleAnim);
 }
 
+void CatAniSprite::runAnimationUnlessThrown() {
+    if (m_nState == STATE_NORMAL) runAnimation();
+}
+
 void CatAniSprite::runFlyAnimation() {
     runLoop(m_aFlyAnim);
 }

@@ -29,6 +29,9 @@ public:
     // replaced; moves and fades the play screen runs on it go on.
     void runAnimation();
     void runFlyAnimation();
+    // The idle loop again as the Java part's callbacks ask for it, but only in the normal state:
+    // a throw (flying, hit, finished) keeps its frames, and its end runs the idle loop anyway.
+    void runAnimationUnlessThrown();
     // Stops every action of the node, the loops and the play screen's moves and fades alike; the
     // node keeps showing the last frame drawn.
     void stopAnimation();

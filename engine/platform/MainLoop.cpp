@@ -100,6 +100,19 @@ private:
         Director::shared().queueTouches(phase, TouchList{one});
     }
 
+    // Every touch still down ends as cancelled; a late up or move of one of them is ignored.
+    void cancelTouches() {
+        for (const auto& [id, active] : m_aActive) {
+            Touch one;
+            one.id = id;
+            one.location = one.previous = active.previous;
+            one.start = active.start;
+            Director::shared().queueTouches(TouchPhase::Cancelled, TouchList{one});
+        }
+        m_aActive.clear();
+        m_aFingers.clear();
+    }
+
     void finger(const SDL_TouchFingerEvent& event, Uint32 type) {
         int id = 0;
         if (type == SDL_FINGERDOWN) {
@@ -166,6 +179,7 @@ private:
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            cancelTouches(); // their ups go to whatever has the focus now
             if (!m_bBackground) {
                 m_bBackground = true;
                 m_app.applicationDidEnterBackground();

@@ -1,9 +1,10 @@
 #pragma once
 // The main loop shared by every host: the desktop window, the headless runner and the JVM
 // launcher. Each iteration is one frame: platform events (window, mouse, touch, keys,
-// minimise/restore mapped to background/foreground), the host's per-frame hook (input
-// scripts), then Director::runFrame with the frame clock's delta, then the after-frame hook
-// (screenshots). In a window the loop waits out the rest of the animation interval.
+// minimise/restore mapped to background/foreground, touches still down then cancelled), the
+// host's per-frame hook (input scripts), then Director::runFrame with the frame clock's delta,
+// then the after-frame hook (screenshots). In a window the loop waits out the rest of the
+// animation interval.
 
 #include <cstdint>
 #include <functional>

@@ -51,8 +51,9 @@ public:
     // Asks to keep the next finished frame for savePng / readPixel. Offscreen every frame is kept;
     // a window reads back only the frames asked for, since a read-back stalls the frame.
     virtual void keepNextFrame() = 0;
-    // Writes the last kept frame as PNG. False on failure (with a log line).
-    virtual bool savePng(const std::string& path) = 0;
+    // Writes the last kept frame as PNG. False on failure: its reason (the system's, when the file
+    // cannot be written) goes to `reason` when given, else to a log line.
+    virtual bool savePng(const std::string& path, std::string* reason = nullptr) = 0;
     // Reads one pixel of the last frame, in output pixels (y down from the top). For tests.
     virtual Color4 readPixel(int x, int y) = 0;
 };

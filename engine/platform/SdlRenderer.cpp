@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -89,8 +93,24 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, const std::string& title,
                                                        std::string& error) {
+    // Left to itself SDL tries every driver and ends on its offscreen one, and the reason the named
+    // display failed is lost: only the displays the environment names are tried.
+    std::string named; // "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0 or DISPLAY=:0"
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        for (const auto& [variable, driver] :
+             {std::pair{"WAYLAND_DISPLAY", "wayland"}, std::pair{"DISPLAY", "x11"}}) {
+            const char* value = std::getenv(variable);
+            if (!value || !*value) continue;
+            named += (named.empty() ? "" : " or ") + std::string(variable) + "=" + value;
+            drivers += (drivers.empty() ? "" : ",") + std::string(driver);
+        }
+        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
+        error = named.empty()
+                    ? std::string("no display to open a window on (") + SDL_GetError() + "); try --headless"
+                    : "cannot open the display " + named + " (" + SDL_GetError() + "); try --headless";
         return nullptr;
     }
     // With no display SDL falls back to its offscreen driver: a window nobody sees. Only when
@@ -398,17 +418,69 @@ SDL_Surface* SdlRenderer::lastFrame() {
     return m_pWindow ? (m_bFrameDone ? m_pKept : nullptr) : m_pSurface;
 }
 
-bool SdlRenderer::savePng(const std::string& path) {
-    SDL_Surface* frame = lastFrame();
+namespace {
+
+// An SDL stream that appends what is written to a byte vector: the picture is encoded in memory,
+// so the file is written by us and a failure keeps the system's reason.
+SDL_RWops* appendingStream(std::vector<unsigned char>& bytes) {
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) return nullptr;
+    stream->hidden.unknown.data1 = &bytes;
+    stream->size = [](SDL_RWops* self) -> Sint64 {
+        return Sint64(static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1)->size());
+    };
+    stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return SDL_SetError("not seekable"); };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto*       out = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), from, from + size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// The whole file in one go; false with the system's reason.
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && std::fflush(file) == 0;
+    if (!written) reason = std::strerror(errno);
+    if (std::fclose(file) != 0 && written) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return written;
+}
+
+} // namespace
+
+bool SdlRenderer::savePng(const std::string& path, std::string* reason) {
+    std::string                why;
+    SDL_Surface*               frame = lastFrame();
+    std::vector<unsigned char> bytes;
+    SDL_RWops*                 stream = frame ? appendingStream(bytes) : nullptr;
     if (!frame) {
-        ENG_LOGE(TAG, "no finished frame to save as \"%s\"", path.c_str());
-        return false;
+        why = "no finished frame to save";
+    } else if (!stream || IMG_SavePNG_RW(frame, stream, 1) != 0) {
+        why = std::string("the picture was not encoded: ") + IMG_GetError();
+    } else if (writeFile(path, bytes, why)) {
+        return true;
     }
-    if (IMG_SavePNG(frame, path.c_str()) != 0) {
-        ENG_LOGE(TAG, "\"%s\" was not written: %s", path.c_str(), IMG_GetError());
-        return false;
+    if (reason) {
+        *reason = why;
+    } else {
+        ENG_LOGE(TAG, "\"%s\" was not written: %s", path.c_str(), why.c_str());
     }
-    return true;
+    return false;
 }
 
 Color4 SdlRenderer::readPixel(int x, int y) {

@@ -49,7 +49,7 @@ public:
     void endFrame() override;
 
     void   keepNextFrame() override { m_bKeepNext = true; }
-    bool   savePng(const std::string& path) override;
+    bool   savePng(const std::string& path, std::string* reason = nullptr) override;
     Color4 readPixel(int x, int y) override;
 
     // Window: the output size changed (resize); re-reads it. Offscreen: no-op.

@@ -163,7 +163,13 @@ void Director::runFrame(double dt) {
         return;
     }
     if (!m_bAnimating) {
-        m_aInput.clear();
+        // A paused app takes no input, but a cancel still arrives: the touches the system took as the
+        // app went to the background must not stay down until it comes back.
+        std::erase_if(m_aInput, [](const QueuedInput& input) {
+            const auto* touches = std::get_if<QueuedTouches>(&input);
+            return !touches || touches->phase != TouchPhase::Cancelled;
+        });
+        deliverInput();
         return;
     }
     const float delta = float(dt > 0.0 ? dt : 0.0);

@@ -32,6 +32,7 @@ public:
     void onTouchesBegan(const eng::TouchList& t) override { record("began", t); }
     void onTouchesMoved(const eng::TouchList& t) override { record("moved", t); }
     void onTouchesEnded(const eng::TouchList& t) override { record("ended", t); }
+    void onTouchesCancelled(const eng::TouchList& t) override { record("cancelled", t); }
     void onKeyReleased(int keyCode) override { s_aLog.push_back(m_sName + ".key" + std::to_string(keyCode)); }
 
 private:
@@ -158,6 +159,31 @@ TEST_F(TouchTest, PressedLookFollowsTheTouchAndOnlyAReleaseOnTheButtonFires) {
     EXPECT_TRUE(button->normalImage()->isVisible());
     send(eng::TouchPhase::Ended, {touchAt(2, 240, 400)});
     EXPECT_TRUE(s_aLog.empty());
+}
+
+// The system may take touches away (a call, the app leaving the front): a cancelled press fires
+// nothing, and the layers hear of the cancel even in the paused frames that drop other input.
+TEST_F(TouchTest, ACancelledTouchFiresNothingAndReachesTheLayersEvenWhilePaused) {
+    eng::Scene*  scene = runScene();
+    TouchLayer*  layer = TouchLayer::create("layer");
+    eng::Button* button = makeButton("button");
+    scene->addChild(layer);
+    layer->addChild(eng::Menu::create({button}));
+
+    send(eng::TouchPhase::Began, {touchAt(1, 240, 400)});
+    send(eng::TouchPhase::Cancelled, {touchAt(1, 240, 400)});
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_TRUE(s_aLog.empty()) << "neither fired nor passed to the layer";
+
+    send(eng::TouchPhase::Began, {touchAt(2, 10, 10)});
+    director().stopAnimation();
+    director().queueTouches(eng::TouchPhase::Ended, {touchAt(3, 10, 10)});
+    director().queueKeyReleased(6);
+    director().queueTouches(eng::TouchPhase::Cancelled, {touchAt(2, 10, 10)});
+    director().runFrame(enginetest::FRAME);
+    director().startAnimation();
+    director().runFrame(enginetest::FRAME);
+    EXPECT_EQ(s_aLog, (std::vector<std::string>{"layer.began 2", "layer.cancelled 2"}));
 }
 
 TEST_F(TouchTest, TheTopMostMenuTakesTheTouch) {

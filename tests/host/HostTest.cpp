@@ -91,7 +91,8 @@ TEST_F(HostTest, BadFlagsExitTwoNamingTheFlagAndWriteNothing) {
         std::vector<std::string> args;
         const char*              named;
     } cases[] = {
-        {{"--headless", "--bogus"}, "argument 2"},
+        {{"--headless", "--bogus"}, "unknown option --bogus"},
+        {{"--headless", "--bogus=0123456789ABCDEF0123456789ABCDEF"}, "unknown option --bogus ("},
         {{"--headless", "--frames"}, "--frames"},
         {{"--headless", "--frames", "ten"}, "--frames"},
         {{"--headless", "--frames", "-3"}, "--frames"},
@@ -169,9 +170,28 @@ TEST_F(HostTest, HelpVersionAndAWindowWithoutADisplay) {
                              "--clock", "--log", "600 frames", "at F swipe X1 Y1 X2 Y2 FRAMES"}) {
         EXPECT_NE(result.out.find(flag), std::string::npos) << flag;
     }
+    EXPECT_NE(result.out.find("the run exits with status 1"), std::string::npos) << "failed outputs";
     result = run({"--frames", "3", "--settings", (m_dir / "s.xml").string()}, true);
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("no display"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(m_dir / "s.xml"));
+
+    // A display that is named but cannot be opened: named, with SDL's reason, in one line.
+    int number = 7391;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    const std::string display = ":" + std::to_string(number);
+    const char*       saved = std::getenv("DISPLAY");
+    const std::string previous = saved ? saved : "";
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    result = run({"--frames", "3", "--settings", (m_dir / "s.xml").string()});
+    saved ? setenv("DISPLAY", previous.c_str(), 1) : unsetenv("DISPLAY");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("tumblepaw: cannot open the display DISPLAY=" + display + " (", 0), 0u)
+        << result.err;
+    for (const char* misleading : {"XDG_RUNTIME_DIR", "set DISPLAY"})
+        EXPECT_EQ(result.err.find(misleading), std::string::npos) << result.err;
     EXPECT_FALSE(fs::exists(m_dir / "s.xml"));
 }
 

@@ -64,6 +64,8 @@ TEST_F(JvmHostTest, TheSameFlagsGiveTheSameAnswers) {
         {"--print-save", "--settings", "DIR/settings.xml"},
         {"--headless", "--frames", "2", "--settings", "DIR/s.xml", "--events",
          (m_dir / "no" / "such" / "folder" / "j.jsonl").string()},
+        {"--headless", "--frames", "5", "--settings", "DIR/s.xml", "--device-key",
+         "000102030405060708090A0B0C0D0E0F", "--events", "/dev/full"},
     };
     for (const auto& args : CASES) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -147,6 +149,83 @@ TEST_F(JvmHostTest, TheSameScriptGivesTheSameJournalFramesAndProgress) {
     EXPECT_EQ(run({"--print-save", "--settings", (m_dir / "jvm" / "settings.xml").string()}).out,
               savedDesktop.out);
     EXPECT_EQ(readAll(m_dir / "jvm" / "device.key"), keys[1]) << "the same key on every launch";
+}
+
+// The races of the play screen, as a script: the back key in the frame a press on the shop's close,
+// an owned row or YES of an unlock is released after the Java part cleared the dialog flag; a
+// second shop; a finger resting on the animal while the shop opens and closes. Neither host
+// crashes, neither throws from those touches, and both tell the same story.
+TEST_F(JvmHostTest, TheRacesOfThePlayScreenPlayAlikeInBothHosts) {
+    writeScript("races.script",
+                "at 5 java scene 1 200 0\n"
+                // back as the close is released
+                "at 30 tap 78 81\nat 40 java scene -1 0 0\nat 50 down 423 725.83\n"
+                "at 55 key back\nat 55 up 423 725.83\nat 70 tap 240 366.67\n"
+                // back as the owned yellow cat's row is released
+                "at 110 tap 78 81\nat 120 java scene -1 0 0\nat 130 down 240 433.33\n"
+                "at 135 key back\nat 135 up 240 433.33\nat 150 tap 240 366.67\n"
+                // back as YES of the dog's unlock is released
+                "at 190 tap 78 81\nat 200 tap 240 203.33\nat 210 java scene -1 0 0\n"
+                "at 220 down 157.5 333.33\nat 225 key back\nat 225 up 157.5 333.33\n"
+                "at 240 tap 240 366.67\n"
+                // the store again beside the rat's row, then close
+                "at 280 tap 78 81\nat 290 java scene -1 0 0\nat 300 tap 36 81\n"
+                "at 310 tap 423 725.83\nat 320 shot after-shop.png\n"
+                // a finger on the animal while the shop opens and closes, then a tap on the wall
+                "at 330 down 240 108.33\nat 335 tap 78 81\nat 345 tap 423 725.83\n"
+                "at 360 tap 240 560\n"
+                // the room plays on
+                "at 380 swipe 240 108.33 263 195 4\nat 600 quit\n");
+    const auto [desktop, jvm] =
+        runBoth({"--headless", "--script", (m_dir / "races.script").string(), "--shots", "DIR/shots",
+                 "--settings", "DIR/settings.xml", "--level", "1", "--clock", "1700000000", "--device-key",
+                 "000102030405060708090A0B0C0D0E0F", "--events", "DIR/journal.jsonl"});
+    ASSERT_EQ(desktop.status, 0) << desktop.err;
+    ASSERT_EQ(jvm.status, 0) << jvm.err;
+    expectNoJniWarnings(jvm);
+    EXPECT_EQ(desktop.out, "");
+    EXPECT_EQ(jvm.out, "");
+    const std::string journal = readAll(m_dir / "desktop" / "journal.jsonl");
+    EXPECT_EQ(readAll(m_dir / "jvm" / "journal.jsonl"), journal);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n') > 0, true);
+    size_t throws = 0;
+    for (size_t at = journal.find(R"("call":"showAd")"); at != std::string::npos;
+         at = journal.find(R"("call":"showAd")", at + 1))
+        ++throws;
+    EXPECT_EQ(throws, 1u) << "only the last swipe throws: " << journal;
+    EXPECT_TRUE(readAll(m_dir / "jvm" / "shots" / "after-shop.png") ==
+                readAll(m_dir / "desktop" / "shots" / "after-shop.png"));
+
+    const std::vector<std::string> print = {"--print-save", "--settings", "DIR/settings.xml", "--device-key",
+                                            "000102030405060708090A0B0C0D0E0F"};
+    const auto [savedDesktop, savedJvm] = runBoth(print);
+    EXPECT_EQ(savedJvm.out, savedDesktop.out);
+    EXPECT_NE(savedDesktop.out.find(R"("owned":["yellow_cat"])"), std::string::npos) << savedDesktop.out;
+}
+
+// A journal on a full device and a screenshot whose name a folder has taken: both hosts say each
+// once, in the same words, play on, and exit 1.
+TEST_F(JvmHostTest, BothHostsSayAFailedOutputOnceAndExitOne) {
+    writeScript("outputs.script", "at 2 shot blocked.png\nat 3 shot later.png\nat 10 quit\n");
+    for (const char* host : {"desktop", "jvm"})
+        fs::create_directories(m_dir / host / "shots" / "blocked.png");
+    const auto [desktop, jvm] =
+        runBoth({"--headless", "--script", (m_dir / "outputs.script").string(), "--shots", "DIR/shots",
+                 "--settings", "DIR/settings.xml", "--events", "/dev/full"});
+    for (const Result* result : {&desktop, &jvm}) {
+        EXPECT_EQ(result->status, 1);
+        EXPECT_EQ(std::count(result->err.begin(), result->err.end(), '\n'), 2) << result->err;
+        EXPECT_NE(result->err.find("--events: cannot write '/dev/full': No space left on device"),
+                  std::string::npos)
+            << result->err;
+        EXPECT_NE(result->err.find("blocked.png': Is a directory"), std::string::npos) << result->err;
+    }
+    std::string       jvmErr = jvm.err;
+    const std::string jvmDir = (m_dir / "jvm").string(), desktopDir = (m_dir / "desktop").string();
+    jvmErr.replace(jvmErr.find(jvmDir), jvmDir.size(), desktopDir);
+    EXPECT_EQ(jvmErr, desktop.err);
+    for (const char* host : {"desktop", "jvm"})
+        EXPECT_TRUE(fs::exists(m_dir / host / "shots" / "later.png")) << host;
 }
 
 // Both hosts keep the install's key the same way: a file without a key is moved aside, what a

@@ -104,6 +104,52 @@ TEST_F(PlayHostTest, AJournalThatCannotBeOpenedStopsTheRunBeforeTheGame) {
         EXPECT_EQ(name.find("jsonl"), std::string::npos) << "no journal without --events";
 }
 
+// A journal on a full device and a screenshot whose name is taken by a folder: each is said once,
+// with its path and the system's reason, the game plays on (later shots, a throw, the save), and
+// the run exits 1.
+TEST_F(PlayHostTest, OutputsThatCannotBeWrittenAreSaidOnceAndTheRunExitsOne) {
+    const fs::path script = writeScript("outputs.script", "at 2 shot blocked.png\nat 3 shot later.png\n"
+                                                          "at 40 swipe 240 108.33 263 195 4\n"
+                                                          "at 250 shot end.png\nat 251 quit\n");
+    fs::create_directories(m_dir / "shots" / "blocked.png");
+    const Result result = run(headless(script, {"--level", "1", "--events", "/dev/full"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tumblepaw: --events: cannot write '/dev/full': No space left on device; the game "
+                          "goes on, the run will exit with status 1\n"
+                          "tumblepaw: --shots: cannot write '" +
+                              (m_dir / "shots" / "blocked.png").string() +
+                              "': Is a directory; the game goes on, the run will exit with status 1\n");
+    EXPECT_TRUE(fs::exists(m_dir / "shots" / "later.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "shots" / "end.png"));
+    EXPECT_TRUE(fs::exists(m_dir / "settings.xml")) << "the throw was booked and saved";
+    EXPECT_TRUE(result.out.empty()) << result.out;
+}
+
+// Random play without --settings never touches the player's progress: it plays on a fresh store in
+// a temporary folder, removed at the end, and says so.
+TEST_F(PlayHostTest, TheMonkeyWithoutSettingsPlaysOnAFreshStoreItRemoves) {
+    const fs::path own = m_dir / "xdg" / "tumblepaw";
+    fs::create_directories(own);
+    std::ofstream(own / "settings.xml") << "<map><int name=\"tumblepaw_highscore1\" value=\"9\"/></map>\n";
+    const std::string before = readAll(own / "settings.xml");
+    fs::create_directories(m_dir / "tmp");
+    setenv("TMPDIR", (m_dir / "tmp").c_str(), 1);
+    const Result result =
+        run({"--headless", "--fast", "--monkey", "5", "--frames", "3000", "--assets", TP_ASSET_ROOT,
+             "--events", (m_dir / "journal.jsonl").string(), "--log", "error"});
+    unsetenv("TMPDIR");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("on a fresh store in a temporary folder, now removed"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1)
+        << "only the summary: " << result.out;
+    EXPECT_EQ(readAll(own / "settings.xml"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1) << "no key made there";
+    EXPECT_TRUE(fs::is_empty(m_dir / "tmp")) << "the store's folder is gone";
+    const std::regex later(R"("frame":[1-9][0-9]*,"call":"getUUIDKey")");
+    EXPECT_TRUE(std::regex_search(readAll(m_dir / "journal.jsonl"), later)) << "it played and saved";
+}
+
 // --fast draws only the frames a shot asks for; everything else is the same run.
 TEST_F(PlayHostTest, AFastRunIsTheDrawnRunWithoutTheDrawing) {
     const std::string demo = std::string(TP_SOURCE_ROOT) + "/host/demo.script";

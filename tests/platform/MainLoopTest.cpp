@@ -33,10 +33,14 @@ public:
     void onTouchesBegan(const eng::TouchList& touches) override {
         m_aTouchTicks.push_back(m_nTicks);
         m_ptTouch = eng::Director::shared().convertToDesign(touches[0].location);
+        m_sPhases += 'b';
     }
+    void onTouchesEnded(const eng::TouchList&) override { m_sPhases += 'e'; }
+    void onTouchesCancelled(const eng::TouchList&) override { m_sPhases += 'c'; }
 
     int              m_nTicks = 0;
     std::vector<int> m_aTouchTicks;
+    std::string      m_sPhases; // b began, e ended, c cancelled, in order
     eng::Point       m_ptTouch;
 };
 
@@ -50,8 +54,8 @@ public:
         eng::Director::shared().runWithScene(scene);
         return m_bLaunchOk;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+    void applicationDidEnterBackground() override { eng::Director::shared().stopAnimation(); }
+    void applicationWillEnterForeground() override { eng::Director::shared().startAnimation(); }
 
     int        m_nLaunches = 0;
     bool       m_bLaunchOk = true;
@@ -224,6 +228,59 @@ TEST_F(MainLoopTest, AWindowHandsTheKeysItDoesNotUseToTheHost) {
     };
     EXPECT_EQ(eng::MainLoop::run(app, options), 3);
     EXPECT_EQ(keys, "1g50z");
+    unsetenv("SDL_VIDEODRIVER");
+    platformtest::startHeadless();
+}
+
+// A finger and the mouse down when the window loses the focus: their ups go elsewhere, so both end
+// as cancelled (delivered although the app is paused), and an up arriving later is ignored.
+TEST_F(MainLoopTest, TouchesDownWhenTheWindowLosesTheFocusAreCancelled) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    eng::PlatformOptions window;
+    window.silentAudio = true;
+    window.assetRoot = TP_ASSET_ROOT;
+    std::string error;
+    ASSERT_TRUE(eng::Platform::start(window, error)) << error;
+    TestApp          app;
+    eng::LoopOptions options;
+    options.maxFrames = 6;
+    auto push = [](SDL_Event event) { SDL_PushEvent(&event); };
+    options.beforeFrame = [&](int64_t frame) {
+        SDL_Event event{};
+        switch (frame) {
+        case 0:
+            event.type = SDL_FINGERDOWN;
+            event.tfinger.fingerId = 7;
+            event.tfinger.x = event.tfinger.y = 0.5f;
+            push(event);
+            event = {};
+            event.type = SDL_MOUSEBUTTONDOWN;
+            event.button.button = SDL_BUTTON_LEFT;
+            push(event);
+            break;
+        case 1:
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            push(event);
+            break;
+        case 3:
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            push(event);
+            event = {};
+            event.type = SDL_FINGERUP;
+            event.tfinger.fingerId = 7;
+            push(event);
+            break;
+        default:
+            break;
+        }
+        return true;
+    };
+    std::string phases;
+    options.afterFrame = [&](int64_t) { phases = app.m_pLayer->m_sPhases; };
+    EXPECT_EQ(eng::MainLoop::run(app, options), 6);
+    EXPECT_EQ(phases, "bbcc");
     unsetenv("SDL_VIDEODRIVER");
     platformtest::startHeadless();
 }

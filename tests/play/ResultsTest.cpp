@@ -56,6 +56,28 @@ TEST_F(ResultsTest, AScoringThrowBooksScorePointsBestEventAdAndSaves) {
     EXPECT_EQ(next->m_nHighScore1, 1);
 }
 
+// Leaving while the "+N" label flies: the throw was booked, so its point and the new best are
+// kept, once, and saved.
+TEST_F(ResultsTest, BackWhileTheScoreUpFliesKeepsItsPointAndBestOnce) {
+    GameLayer* room = EnterRoom(1);
+    ThrowAt(CLEAN, -1, 1.0f);
+    WaitForBooking();
+    ASSERT_EQ(room->m_nFlyingPoints, 1);
+    m_standIn.clear();
+    BackKey();
+    Frames(90);
+    Global* global = Global::sharedInstance();
+    EXPECT_EQ(global->m_nTotalPoints, 1);
+    EXPECT_EQ(global->m_nHighScore1, 1);
+    int bests = 0;
+    for (const std::string& line : JavaCalls("event"))
+        bests += line.find("level_1_best_score") != std::string::npos;
+    EXPECT_EQ(bests, 1);
+    Global* next = Relaunch();
+    EXPECT_EQ(next->m_nTotalPoints, 1);
+    EXPECT_EQ(next->m_nHighScore1, 1);
+}
+
 TEST_F(ResultsTest, AMissAfterThreeHitsResetsTheScoreKeepsTheBestAndStillSaves) {
     GameLayer* room = EnterRoom(1);
     for (int i = 0; i < 3; ++i) {

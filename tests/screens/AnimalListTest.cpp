@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameConstants.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Menu.h"
 #include "play/AnimalLayerInterface.h"
@@ -214,9 +215,16 @@ TEST_F(AnimalListTest, YesAndNoEachMakeOneCallbackRemoveTheAlertAndLeaveAKindZer
         ClearAudio();
         Tap(Row(3));
         ASSERT_EQ(Alerts(list), 1);
+        // The trace goes to the log at debug level; standard output carries only what a flag asks for.
+        const eng::LogLevel level = eng::logLevel();
+        eng::setLogLevel(eng::LogLevel::Debug);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         Tap(c.yes ? YES : NO);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        eng::setLogLevel(level);
+        EXPECT_NE(log.find(std::string("[D] AnimalListLayer: ") + c.printed), std::string::npos) << log;
         EXPECT_EQ(owner->m_aCalls, (std::vector<std::string>{"redeem 3", c.report}));
         EXPECT_EQ(Alerts(list), 0);
         EXPECT_EQ(list->m_pAlert, nullptr);

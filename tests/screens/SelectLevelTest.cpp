@@ -8,6 +8,7 @@
 #include "levels/DoubleDoor.h"
 #include "levels/SingleDoor.h"
 #include "levels/SingleWindow.h"
+#include "physics/TrackMaker.h"
 #include "screens/MainMenu.h"
 #include "screens/SelectLevel.h"
 #include "tests/screens/ScreensWorld.h"
@@ -122,6 +123,28 @@ TEST_F(SelectLevelTest, BackPressedInTheFrameOfALevelStartKeepsTheMainMenu) {
     EXPECT_NE(Pending<MainMenu>(), nullptr);
     Frames(1);
     EXPECT_NE(Top<MainMenu>(), nullptr);
+}
+
+// Previous or next released in the frame the picture starts a room: the room keeps its level.
+TEST_F(SelectLevelTest, PagingReleasedInTheFrameOfALevelStartKeepsTheRoomsLevel) {
+    for (const eng::Point button : {PREV, NEXT}) {
+        SCOPED_TRACE(button.x);
+        Relaunch();
+        Enter(1);
+        Down(button, 0);
+        Frames(1);
+        Touches(eng::TouchPhase::Began, {TouchAt(1, PICTURE)});
+        Up(button, 0);
+        Frames(1);
+        EXPECT_EQ(Level(), 1);
+        ASSERT_NE(eng::Director::shared().pendingScene(), nullptr);
+        EXPECT_NE(
+            dynamic_cast<SingleDoor*>(eng::Director::shared().pendingScene()->childByTag(PLAY_LAYER_TAG)),
+            nullptr);
+        Frames(1);
+        TrackMaker* tracks = TrackMaker::sharedInstance();
+        EXPECT_EQ(tracks->m_pLevelInfo, tracks->m_pLevels[1]) << "the room plays level 2's track";
+    }
 }
 
 TEST_F(SelectLevelTest, TouchesOffThePictureAndTheButtonsDoNothing) {

@@ -25,7 +25,9 @@ public final class JavaPart {
     private static final Object LOCK = new Object();
 
     private static Path dataFolder = defaultDataFolder();
-    private static Writer journal; // null: no journal
+    private static Writer journal; // null: no journal, or given up after a failed write
+    private static String journalPath = "";
+    private static boolean journalFailed;
     private static String override; // the host's device key; never logged
     private static boolean readOnly;
     private static int logLevel = INFO;
@@ -48,7 +50,9 @@ public final class JavaPart {
             logLevel = level;
             keyAsked = false;
             installKey = null;
-            if (journalPath != null && !journalPath.isEmpty()) {
+            JavaPart.journalPath = journalPath == null ? "" : journalPath;
+            journalFailed = false;
+            if (!JavaPart.journalPath.isEmpty()) {
                 try {
                     journal = Files.newBufferedWriter(Paths.get(journalPath), StandardCharsets.UTF_8,
                             StandardOpenOption.CREATE, StandardOpenOption.APPEND, StandardOpenOption.WRITE);
@@ -65,18 +69,41 @@ public final class JavaPart {
         frames = source;
     }
 
-    /** Ends the journal: every line written so far is in the file. */
+    /** Ends the journal: every line written so far is in the file, or its failure has been said. */
     public static void close() {
         synchronized (LOCK) {
             if (journal != null) {
                 try {
                     journal.close();
                 } catch (IOException e) {
-                    log(WARN, TAG, "the journal could not be closed: " + reason(e));
+                    failJournal(e);
                 }
                 journal = null;
             }
         }
+    }
+
+    /** The journal's path when a line of it could not be written, else "": the host exits with 1. */
+    public static String failedOutput() {
+        synchronized (LOCK) {
+            return journalFailed ? journalPath : "";
+        }
+    }
+
+    // Said once, in the words of the desktop host, and the journal is given up: the lines after a
+    // hole would tell a wrong story, and each would fail again. The game goes on.
+    private static void failJournal(IOException e) {
+        if (!journalFailed) {
+            journalFailed = true;
+            System.err.println("tumblepaw: --events: cannot write '" + journalPath + "': " + reason(e)
+                    + "; the game goes on, the run will exit with status 1");
+        }
+        try {
+            journal.close();
+        } catch (IOException again) {
+            // the same failure, already said
+        }
+        journal = null;
     }
 
     /** `{"frame":N,"call":"<call>"` : the start of every journal line. */
@@ -94,7 +121,7 @@ public final class JavaPart {
                 journal.write('\n');
                 journal.flush(); // a killed run keeps every line written so far
             } catch (IOException e) {
-                log(ERROR, TAG, "the journal cannot be written: " + reason(e));
+                failJournal(e);
             }
         }
     }
