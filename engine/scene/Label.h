@@ -1,6 +1,8 @@
 #pragma once
-// One line of TTF text. Content size = the rendered text's size. Default anchor is the centre.
-// The text texture is rendered again only when the text, font or colour changes.
+// One line of TTF text. Content size = the rendered text's size, measured as soon as the text is
+// set. Default anchor is the centre. The text texture is rendered only when the label is drawn,
+// and again only after the text or colour changed: a label that is not drawn (a fast headless
+// run) costs a measurement per change, never a rasterisation.
 
 #include <string>
 
@@ -27,12 +29,13 @@ protected:
     Label(); // anchor (0.5, 0.5)
 
 private:
-    void render(); // (re)renders the texture when a renderer is there
+    void measure(); // the content size of the text, when a renderer is there
+    void render();  // the texture, when it is behind the text and a renderer is there
 
     std::string m_sText;
     TextStyle   m_style;
-    Texture*    m_pTexture = nullptr; // retained
-    bool        m_bDirty = true;
+    Texture*    m_pTexture = nullptr; // retained; null until first drawn, or when the font is missing
+    bool        m_bDirty = true;      // the texture is behind the text or colour
 };
 
 } // namespace eng
