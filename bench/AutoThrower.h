@@ -97,6 +97,8 @@ struct AutoThrower {
             swiping = true;
         }
         director.runFrame(eng::frameClock().frameDelta(FRAME));
+        std::string error;
+        standIn().endFrame(error); // as the host does after every frame
     }
     void toBusy() {
         while (!nextIsBusy())

@@ -22,8 +22,14 @@ void DesktopJavaPart::deliver(const Step& step) {
     DeliverToNatives(step);
 }
 
+bool DesktopJavaPart::endFrame(std::string& error) {
+    return m_standIn.endFrame(error);
+}
+
 void DesktopJavaPart::stop() {
     eng::java::setStandIn(nullptr);
+    std::string error;
+    m_standIn.closeJournal(error);
 }
 
 } // namespace host

@@ -182,7 +182,11 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         }
         return true;
     };
-    loop.afterFrame = [&player](int64_t frame) { player.afterFrame(frame); };
+    loop.afterFrame = [&player, &javaPart](int64_t frame) {
+        player.afterFrame(frame);
+        std::string journal;
+        javaPart.endFrame(journal); // the frame's journal lines, whole; a failure is the Java part's to log
+    };
     loop.hostKey = [&javaPart](char key) {
         if (const std::optional<Step> step = KeyStep(key)) {
             javaPart.deliver(*step);

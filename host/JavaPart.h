@@ -28,6 +28,9 @@ public:
     virtual bool start(const JavaPartSetup& setup, std::string& error) = 0;
     // What the Java part's own screens send: a `java` script line or a key of the window's map.
     virtual void deliver(const Step& step) = 0;
+    // After every frame: the frame's journal lines reach the file, whole. False with a one-line
+    // reason (the journal's path and why, no program name) when they could not be written.
+    virtual bool endFrame(std::string& error) = 0;
     // After the last frame; the journal is complete.
     virtual void stop() = 0;
 };

@@ -1,5 +1,10 @@
 #include "host/JavaPartStandIn.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/DeviceKey.h"
@@ -22,6 +27,8 @@ const Method METHODS[] = {
     {"showAd", "(I)V"},
     {"getUUIDKey", "()Ljava/lang/String;"},
 };
+
+constexpr size_t PENDING_LIMIT = 64 * 1024; // bytes of whole lines held back within one frame
 
 std::string FramePrefix(const char* call) {
     return "{\"frame\":" + std::to_string(eng::Director::shared().frameCount()) + ",\"call\":\"" + call +
@@ -66,14 +73,50 @@ std::string JsonString(const std::string& text) {
 }
 
 JavaPartStandIn::~JavaPartStandIn() {
-    if (m_pFile) std::fclose(m_pFile);
+    std::string error;
+    closeJournal(error);
 }
 
 bool JavaPartStandIn::openJournal(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) return false;
-    if (m_pFile) std::fclose(m_pFile);
-    m_pFile = file;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    std::string error;
+    closeJournal(error);
+    m_nJournal = fd;
+    m_sJournalPath = path;
+    m_bFrames = false;
+    return true;
+}
+
+bool JavaPartStandIn::endFrame(std::string& error) {
+    m_bFrames = true;
+    return writePending(error);
+}
+
+bool JavaPartStandIn::closeJournal(std::string& error) {
+    bool ok = writePending(error);
+    if (m_nJournal >= 0 && ::close(m_nJournal) != 0 && ok) {
+        error = "--events: cannot write '" + m_sJournalPath + "': " + std::strerror(errno);
+        ok = false;
+    }
+    m_nJournal = -1;
+    return ok;
+}
+
+bool JavaPartStandIn::writePending(std::string& error) {
+    if (m_nJournal < 0 || m_sPending.empty()) return true;
+    size_t done = 0;
+    while (done < m_sPending.size()) {
+        const ssize_t n = ::write(m_nJournal, m_sPending.data() + done, m_sPending.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "--events: cannot write '" + m_sJournalPath + "': " + std::strerror(n < 0 ? errno : EIO);
+            m_sPending.clear();
+            return false;
+        }
+        done += size_t(n);
+    }
+    m_sPending.clear(); // keeps its room: the next frame's lines allocate nothing
     return true;
 }
 
@@ -132,10 +175,14 @@ std::optional<std::string> JavaPartStandIn::deviceKey() {
 }
 
 void JavaPartStandIn::record(std::string line) {
-    if (m_pFile) {
-        std::fputs(line.c_str(), m_pFile);
-        std::fputc('\n', m_pFile);
-        std::fflush(m_pFile); // a killed run keeps every line written so far
+    if (m_nJournal >= 0) {
+        m_sPending += line;
+        m_sPending += '\n';
+        // Before the host ends frames, and for a frame of very many calls, the lines go at once.
+        if (!m_bFrames || m_sPending.size() >= PENDING_LIMIT) {
+            std::string error;
+            writePending(error);
+        }
     }
     if (m_bKeepLines) m_aLines.push_back(std::move(line));
 }

@@ -1,5 +1,6 @@
 #include "host/JvmJavaPart.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -27,6 +28,13 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
         error = *refused;
         return false;
     }
+    auto endFrame = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "endFrame", "()Ljava/lang/String;");
+    if (!endFrame) {
+        error = "the Java part (com.tumblepaw.jni.JavaPart) has no endFrame: check the class path";
+        return false;
+    }
+    m_endFrame.reset();
+    m_endFrame.emplace(std::move(*endFrame));
     return true;
 }
 
@@ -56,7 +64,16 @@ void JvmJavaPart::deliver(const Step& step) {
     }
 }
 
+bool JvmJavaPart::endFrame(std::string& error) {
+    if (!m_endFrame) return true;
+    const std::optional<std::string> refused = m_endFrame->callString();
+    if (refused && refused->empty()) return true;
+    error = refused ? *refused : "the Java part's journal failed (see the Java exception above)";
+    return false;
+}
+
 void JvmJavaPart::stop() {
+    m_endFrame.reset();
     if (auto close = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "close", "()V")) close->callVoid({});
 }
 

@@ -331,6 +331,78 @@ TEST_F(JavaPartTest, AdsFollowTheStandInsPolicyAndMemoryReportsLogAtDebugLevel) 
         << log.text();
 }
 
+// Once the host ends its frames, a frame's lines reach the file together at its end, whole: in
+// the Java part and in the desktop host's stand-in alike. A file that refuses them is named.
+TEST_F(JavaPartTest, OnceFramesEndTheJournalIsWrittenAFrameAtATimeInBothParts) {
+    JNIEnv*   env = Env();
+    jclass    part = env->FindClass("com/tumblepaw/jni/JavaPart");
+    jmethodID endFrameId = env->GetStaticMethodID(part, "endFrame", "()Ljava/lang/String;");
+    auto      javaEndFrame = [&]() {
+        auto              refused = static_cast<jstring>(env->CallStaticObjectMethod(part, endFrameId));
+        const char*       chars = env->GetStringUTFChars(refused, nullptr);
+        const std::string text = chars;
+        env->ReleaseStringUTFChars(refused, chars);
+        env->DeleteLocalRef(refused);
+        return text;
+    };
+    ASSERT_NE(endFrameId, nullptr);
+
+    host::JavaPartStandIn standIn;
+    const std::string     standInPath = (m_dir / "stand-in.jsonl").string();
+    ASSERT_TRUE(standIn.openJournal(standInPath));
+    auto standInLines = [&standInPath] {
+        std::ifstream in(standInPath);
+        size_t        count = 0;
+        for (std::string line; std::getline(in, line);)
+            ++count;
+        return count;
+    };
+    const std::vector<eng::JavaArg> ad = {eng::JavaArg::integer(1)};
+    std::string                     error;
+
+    showAd(0);
+    standIn.callVoid("com/tumblepaw/jni/JniWrapper", "showAd", ad);
+    EXPECT_EQ(journal().size(), 1u) << "no frames ended yet: each line at once";
+    EXPECT_EQ(standInLines(), 1u);
+
+    EXPECT_EQ(javaEndFrame(), "");
+    EXPECT_TRUE(standIn.endFrame(error)) << error;
+    for (int i = 0; i < 3; ++i) {
+        showAd(i);
+        standIn.callVoid("com/tumblepaw/jni/JniWrapper", "showAd", ad);
+    }
+    EXPECT_EQ(journal().size(), 1u) << "the frame's lines wait for its end";
+    EXPECT_EQ(standInLines(), 1u);
+    EXPECT_EQ(javaEndFrame(), "");
+    EXPECT_TRUE(standIn.endFrame(error)) << error;
+    EXPECT_EQ(journal().size(), 4u);
+    EXPECT_EQ(standInLines(), 4u);
+    EXPECT_EQ(javaEndFrame(), "") << "a frame without calls writes nothing";
+
+    if (fs::exists("/dev/full")) {
+        ASSERT_TRUE(standIn.openJournal("/dev/full"));
+        standIn.endFrame(error);
+        standIn.callVoid("com/tumblepaw/jni/JniWrapper", "showAd", ad);
+        EXPECT_FALSE(standIn.endFrame(error));
+        EXPECT_EQ(error, "--events: cannot write '/dev/full': No space left on device");
+
+        jmethodID configure = env->GetStaticMethodID(
+            part, "configure",
+            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZI)Ljava/lang/String;");
+        jstring folder = env->NewStringUTF(m_dir.c_str());
+        jstring full = env->NewStringUTF("/dev/full");
+        jstring none = env->NewStringUTF("");
+        env->DeleteLocalRef(env->CallStaticObjectMethod(part, configure, folder, full, none, jboolean(false),
+                                                        jint(eng::LogLevel::Silent)));
+        for (jobject local : {jobject(folder), jobject(full), jobject(none)})
+            env->DeleteLocalRef(local);
+        javaEndFrame();
+        showAd(5);
+        EXPECT_EQ(javaEndFrame(), "--events: cannot write '/dev/full': No space left on device");
+    }
+    env->DeleteLocalRef(part);
+}
+
 TEST_F(JavaPartTest, TheDeviceKeyIsMadeOnceKeptForTheUserAndNeverJournalled) {
     const std::string key = getUUIDKey();
     EXPECT_TRUE(isValidDeviceKeyText(key)) << "32 hexadecimal digits";

@@ -1,7 +1,7 @@
 package com.tumblepaw.jni;
 
 import java.io.IOException;
-import java.io.Writer;
+import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.FileSystemException;
@@ -25,7 +25,13 @@ public final class JavaPart {
     private static final Object LOCK = new Object();
 
     private static Path dataFolder = defaultDataFolder();
-    private static Writer journal; // null: no journal
+    /** Bytes of whole lines held back within one frame before they go at once. */
+    private static final int PENDING_LIMIT = 64 * 1024;
+
+    private static OutputStream journal; // null: no journal; unbuffered, so one write a frame
+    private static String journalFile = "";
+    private static final StringBuilder pending = new StringBuilder(); // whole lines, each with '\n'
+    private static boolean framed; // the host ends its frames (endFrame): lines wait for it
     private static String override; // the host's device key; never logged
     private static boolean readOnly;
     private static int logLevel = INFO;
@@ -50,8 +56,9 @@ public final class JavaPart {
             installKey = null;
             if (journalPath != null && !journalPath.isEmpty()) {
                 try {
-                    journal = Files.newBufferedWriter(Paths.get(journalPath), StandardCharsets.UTF_8,
-                            StandardOpenOption.CREATE, StandardOpenOption.APPEND, StandardOpenOption.WRITE);
+                    journal = Files.newOutputStream(Paths.get(journalPath), StandardOpenOption.CREATE,
+                            StandardOpenOption.APPEND, StandardOpenOption.WRITE);
+                    journalFile = journalPath;
                 } catch (IOException | RuntimeException e) {
                     return "--events: cannot open '" + journalPath + "': " + reason(e);
                 }
@@ -65,10 +72,25 @@ public final class JavaPart {
         frames = source;
     }
 
+    /**
+     * Called by the host after every frame: the lines journalled since the last call go to the file
+     * whole, in one write, so a killed run loses at most the frame under way and never part of a
+     * line. From the first call on, lines wait for it; before it (callers that run no frames) each
+     * line is written at once. Returns "" or, when the file refused them (they are dropped), the
+     * journal's path and why, in one line.
+     */
+    public static String endFrame() {
+        synchronized (LOCK) {
+            framed = true;
+            return writePending();
+        }
+    }
+
     /** Ends the journal: every line written so far is in the file. */
     public static void close() {
         synchronized (LOCK) {
             if (journal != null) {
+                writePending();
                 try {
                     journal.close();
                 } catch (IOException e) {
@@ -76,6 +98,8 @@ public final class JavaPart {
                 }
                 journal = null;
             }
+            pending.setLength(0);
+            framed = false;
         }
     }
 
@@ -89,13 +113,26 @@ public final class JavaPart {
             if (journal == null) {
                 return;
             }
-            try {
-                journal.write(line);
-                journal.write('\n');
-                journal.flush(); // a killed run keeps every line written so far
-            } catch (IOException e) {
-                log(ERROR, TAG, "the journal cannot be written: " + reason(e));
+            pending.append(line).append('\n');
+            if (!framed || pending.length() >= PENDING_LIMIT) {
+                writePending();
             }
+        }
+    }
+
+    // Under LOCK. "" when the pending lines are in the file (or there are none).
+    private static String writePending() {
+        if (journal == null || pending.length() == 0) {
+            return "";
+        }
+        byte[] bytes = pending.toString().getBytes(StandardCharsets.UTF_8);
+        pending.setLength(0);
+        try {
+            journal.write(bytes);
+            return "";
+        } catch (IOException e) {
+            log(ERROR, TAG, "the journal cannot be written: " + reason(e));
+            return "--events: cannot write '" + journalFile + "': " + reason(e);
         }
     }
 
