@@ -19,7 +19,7 @@ Label* Label::create(const std::string& text, const std::string& fontFile, float
         delete label;
         return nullptr;
     }
-    label->measure();
+    label->markContentSizeDue();
     label->autorelease();
     return label;
 }
@@ -36,7 +36,7 @@ void Label::setText(const std::string& text) {
     }
     m_sText = text;
     m_bDirty = true;
-    measure(); // the content size is right at once when a renderer exists
+    markContentSizeDue();
 }
 
 void Label::setColor(Color3 color) {
@@ -47,10 +47,10 @@ void Label::setColor(Color3 color) {
     m_bDirty = true; // same size
 }
 
-void Label::measure() {
+void Label::findContentSize() {
     Renderer* renderer = Director::shared().renderer();
     if (!renderer) {
-        return; // without a renderer the size stays as it is until the label is drawn
+        return; // without a renderer the size stays as it is, and due, until one exists
     }
     Size size;
     if (renderer->measureText(m_sText, m_style, size)) {

@@ -1,8 +1,9 @@
 #pragma once
-// One line of TTF text. Content size = the rendered text's size, measured as soon as the text is
-// set. Default anchor is the centre. The text texture is rendered only when the label is drawn,
-// and again only after the text or colour changed: a label that is not drawn (a fast headless
-// run) costs a measurement per change, never a rasterisation.
+// One line of TTF text. Content size = the rendered text's size. Default anchor is the centre.
+// Both are found only when needed: the size when it is asked for (measured, without rendering),
+// the texture when the label is drawn, each again only after the text (or, for the texture, the
+// colour) changed. A label that is never drawn nor asked its size (a fast headless run) costs
+// nothing per change.
 
 #include <string>
 
@@ -26,11 +27,11 @@ public:
     void draw(Renderer& renderer, const AffineTransform& toDesign) override;
 
 protected:
-    Label(); // anchor (0.5, 0.5)
+    Label();                         // anchor (0.5, 0.5)
+    void findContentSize() override; // measures the text, when a renderer is there
 
 private:
-    void measure(); // the content size of the text, when a renderer is there
-    void render();  // the texture, when it is behind the text and a renderer is there
+    void render(); // the texture, when it is behind the text and a renderer is there
 
     std::string m_sText;
     TextStyle   m_style;
