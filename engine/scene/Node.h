@@ -15,6 +15,8 @@
 namespace eng {
 
 class Action;
+class Layer;
+class Menu;
 class Renderer;
 
 class Node : public Object {
@@ -108,6 +110,11 @@ public:
         return isTimerScheduled(TimerKey::of(function));
     }
     void unscheduleAllTimers();
+
+    // The node as a layer or a menu, else null: the touch dispatcher walks the whole tree at
+    // every touch and tells them apart this way, without a cast per node.
+    virtual Layer* asLayer() { return nullptr; }
+    virtual Menu*  asMenu() { return nullptr; }
 
     // Drawing: visit draws the node and its children if visible; draw paints the node itself.
     void         visit(Renderer& renderer, const AffineTransform& parentToDesign);
