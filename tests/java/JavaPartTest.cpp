@@ -338,9 +338,9 @@ TEST_F(JavaPartTest, OnceFramesEndTheJournalIsWrittenAFrameAtATimeInBothParts) {
     jclass    part = env->FindClass("com/tumblepaw/jni/JavaPart");
     jmethodID endFrameId = env->GetStaticMethodID(part, "endFrame", "()Ljava/lang/String;");
     auto      javaEndFrame = [&]() {
-        auto              refused = static_cast<jstring>(env->CallStaticObjectMethod(part, endFrameId));
-        const char*       chars = env->GetStringUTFChars(refused, nullptr);
-        const std::string text = chars;
+        auto        refused = static_cast<jstring>(env->CallStaticObjectMethod(part, endFrameId));
+        const char* chars = env->GetStringUTFChars(refused, nullptr);
+        std::string text = chars;
         env->ReleaseStringUTFChars(refused, chars);
         env->DeleteLocalRef(refused);
         return text;
