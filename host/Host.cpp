@@ -184,8 +184,8 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     };
     loop.afterFrame = [&player, &javaPart](int64_t frame) {
         player.afterFrame(frame);
-        std::string journal;
-        javaPart.endFrame(journal); // the frame's journal lines, whole; a failure is the Java part's to log
+        std::string journal; // why the frame's lines could not be written, when they could not
+        javaPart.endFrame(journal);
     };
     loop.hostKey = [&javaPart](char key) {
         if (const std::optional<Step> step = KeyStep(key)) {
