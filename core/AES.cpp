@@ -1,8 +1,8 @@
 // Index
-//   [tables]   the FIPS-197 S-boxes and round constants
+//   [tables]   the FIPS-197 S-boxes, matrices and round constants
 //   [text]     Encryption / Decryption over whole blocks, hex codec
 //   [block]    one block through the rounds
-//   [steps]    the round steps, the column mixing by xtime
+//   [steps]    the round steps and GF(2^8) arithmetic
 
 #include "core/AES.h"
 
@@ -49,6 +49,14 @@ const unsigned char INV_S_BOX[16][16] = {
     {0x60, 0x51, 0x7f, 0xa9, 0x19, 0xb5, 0x4a, 0x0d, 0x2d, 0xe5, 0x7a, 0x9f, 0x93, 0xc9, 0x9c, 0xef},
     {0xa0, 0xe0, 0x3b, 0x4d, 0xae, 0x2a, 0xf5, 0xb0, 0xc8, 0xeb, 0xbb, 0x3c, 0x83, 0x53, 0x99, 0x61},
     {0x17, 0x2b, 0x04, 0x7e, 0xba, 0x77, 0xd6, 0x26, 0xe1, 0x69, 0x14, 0x63, 0x55, 0x21, 0x0c, 0x7d},
+};
+
+// MixColumns and InvMixColumns matrices, row by row; each row the one above rotated right.
+const unsigned char MIX_MATRIX[16] = {
+    0x02, 0x03, 0x01, 0x01, 0x01, 0x02, 0x03, 0x01, 0x01, 0x01, 0x02, 0x03, 0x03, 0x01, 0x01, 0x02,
+};
+const unsigned char INV_MIX_MATRIX[16] = {
+    0x0e, 0x0b, 0x0d, 0x09, 0x09, 0x0e, 0x0b, 0x0d, 0x0d, 0x09, 0x0e, 0x0b, 0x0b, 0x0d, 0x09, 0x0e,
 };
 
 // Round constants of rounds 1..10 (top byte of the word).
@@ -296,41 +304,52 @@ void AES::InvShiftRows() {
     }
 }
 
-namespace {
-// x * a in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1 (FIPS-197's xtime): a shift, and the
-// polynomial folded back in when the top bit falls out, without a branch.
-unsigned char XTime(unsigned a) {
-    return static_cast<unsigned char>((a << 1) ^ (0x1b & -((a >> 7) & 1)));
-}
-} // namespace
-
-// new state = M x state over GF(2^8), M the circulant matrix with first row 02 03 01 01, one
-// column at a time by xtime: 2 a0 + 3 a1 + a2 + a3 = a0 + (a0 + a1 + a2 + a3) + 2 (a0 + a1), and
-// so on round the column.
 void AES::MixColumns() {
-    for (int c = 0; c < 4; ++c) {
-        const unsigned char a0 = m_state[c], a1 = m_state[4 + c], a2 = m_state[8 + c], a3 = m_state[12 + c];
-        const unsigned char all = a0 ^ a1 ^ a2 ^ a3;
-        m_state[c] = a0 ^ all ^ XTime(a0 ^ a1);
-        m_state[4 + c] = a1 ^ all ^ XTime(a1 ^ a2);
-        m_state[8 + c] = a2 ^ all ^ XTime(a2 ^ a3);
-        m_state[12 + c] = a3 ^ all ^ XTime(a3 ^ a0);
-    }
+    const Block product = GFMultplyBytesMatrix(MIX_MATRIX, m_state);
+    std::memcpy(m_state, product.data(), product.size());
 }
 
-// The inverse matrix (first row 0E 0B 0D 09) is M times the one with first row 05 00 04 00: each
-// column first gets 4 (a0 + a2) added to its even rows and 4 (a1 + a3) to its odd ones, then
-// goes through MixColumns.
 void AES::InvMixColumns() {
-    for (int c = 0; c < 4; ++c) {
-        const unsigned char even = XTime(XTime(m_state[c] ^ m_state[8 + c]));
-        const unsigned char odd = XTime(XTime(m_state[4 + c] ^ m_state[12 + c]));
-        m_state[c] ^= even;
-        m_state[4 + c] ^= odd;
-        m_state[8 + c] ^= even;
-        m_state[12 + c] ^= odd;
+    const Block product = GFMultplyBytesMatrix(INV_MIX_MATRIX, m_state);
+    std::memcpy(m_state, product.data(), product.size());
+}
+
+// Multiplication in GF(2^8) modulo x^8 + x^4 + x^3 + x + 1, bit by bit.
+unsigned char AES::GFMultplyByte(unsigned char a, unsigned char b) {
+    unsigned char result = 0;
+    unsigned char multiple = a; // a * 2^bit
+    for (int bit = 0; bit < 8; ++bit) {
+        if (b & (1u << bit)) result ^= multiple;
+        const bool top = (multiple & 0x80) != 0;
+        multiple = static_cast<unsigned char>(multiple << 1);
+        if (top) multiple ^= 0x1b;
     }
-    MixColumns();
+    return result;
+}
+
+// matrix x state, both 4 x 4 row by row. Every product of a coefficient and a byte is worked out
+// once by GFMultplyByte, so a term of the sum is one look-up: a save enciphers on every throw.
+AES::Block AES::GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned char* state) {
+    using Row = std::array<unsigned char, 256>;
+    static const std::array<Row, 256> s_products = [] {
+        std::array<Row, 256> products{};
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                products[size_t(a)][size_t(b)] =
+                    GFMultplyByte(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+        return products;
+    }();
+    Block product{};
+    for (int r = 0; r < 4; ++r) {
+        const Row& m0 = s_products[matrix[r * 4]];
+        const Row& m1 = s_products[matrix[r * 4 + 1]];
+        const Row& m2 = s_products[matrix[r * 4 + 2]];
+        const Row& m3 = s_products[matrix[r * 4 + 3]];
+        for (int c = 0; c < 4; ++c)
+            product[static_cast<size_t>(r) * 4 + static_cast<size_t>(c)] =
+                m0[state[c]] ^ m1[state[4 + c]] ^ m2[state[8 + c]] ^ m3[state[12 + c]];
+    }
+    return product;
 }
 
 void AES::BuildSBox() {

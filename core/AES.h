@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 // AES-128 (FIPS-197) in ECB mode with padding to whole blocks, and an upper-case hex codec.
@@ -37,27 +38,31 @@ public:
     static char GetHex(char digit);
 
 private:
-    void LoadCipherKey(const unsigned char* key, int keyLength); // at most 16 bytes
-    void EncryptionProcess();
-    void DecryptionProcess();
-    void InitialState(const unsigned char* block);
-    void ReadOutState(unsigned char* block) const;
-    void KeyExpansion();
-    void AddRoundKey(int round);
-    void Round(int round);
-    void FinalRound();
-    void InvRound(int round);
-    void InvFinalRound();
-    void SubBytes();
-    void InvSubBytes();
-    void ShiftRows();
-    void InvShiftRows();
-    void MixColumns();
-    void InvMixColumns();
-    void InitialCipherText();
-    void InitialplainText();
-    void BuildSBox();
-    void BuildInvSBox();
+    using Block = std::array<unsigned char, 16>;
+
+    void                 LoadCipherKey(const unsigned char* key, int keyLength); // at most 16 bytes
+    void                 EncryptionProcess();
+    void                 DecryptionProcess();
+    void                 InitialState(const unsigned char* block);
+    void                 ReadOutState(unsigned char* block) const;
+    void                 KeyExpansion();
+    void                 AddRoundKey(int round);
+    void                 Round(int round);
+    void                 FinalRound();
+    void                 InvRound(int round);
+    void                 InvFinalRound();
+    void                 SubBytes();
+    void                 InvSubBytes();
+    void                 ShiftRows();
+    void                 InvShiftRows();
+    void                 MixColumns();
+    void                 InvMixColumns();
+    void                 InitialCipherText();
+    void                 InitialplainText();
+    static unsigned char GFMultplyByte(unsigned char a, unsigned char b);
+    static Block         GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned char* state);
+    void                 BuildSBox();
+    void                 BuildInvSBox();
 
     unsigned char m_key[16];          // the key given to the constructor
     unsigned char m_plainText[16];    // plain block: encipher input, decipher output
