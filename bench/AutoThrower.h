@@ -33,11 +33,16 @@ inline GameLayer* room() {
     return scene ? static_cast<GameLayer*>(scene->childByTag(PLAY_LAYER_TAG)) : nullptr;
 }
 
+// Answers the Java part's calls; keeps no lines, writes a journal only when one is opened.
+inline host::JavaPartStandIn& standIn() {
+    static host::JavaPartStandIn s_standIn;
+    return s_standIn;
+}
+
 // The headless platform, the stand-in for the Java part and the room, once. The settings file
 // lives in `folder` (a memory-backed folder keeps the disk out of the figures).
 inline void startRoom(const std::string& folder) {
-    static bool                  s_bStarted = false;
-    static host::JavaPartStandIn s_standIn; // answers the Java part's calls, keeps nothing
+    static bool s_bStarted = false;
     if (s_bStarted) return;
     s_bStarted = true;
     eng::PlatformOptions options;
@@ -53,7 +58,7 @@ inline void startRoom(const std::string& folder) {
         std::exit(1);
     }
     eng::View::shared().setDesignResolution(480.0f, 800.0f, eng::ResolutionPolicy::ExactFit);
-    eng::java::setStandIn(&s_standIn);
+    eng::java::setStandIn(&standIn());
     Global::sharedInstance()->m_nLevel = 0;
     eng::Director::shared().runWithScene(DoubleDoor::scene());
     eng::Director::shared().runFrame(eng::frameClock().frameDelta(FRAME)); // the room enters
@@ -92,6 +97,7 @@ struct AutoThrower {
             swiping = true;
         }
         director.runFrame(eng::frameClock().frameDelta(FRAME));
+        standIn().endFrame(); // as the host does after every frame
     }
     void toBusy() {
         while (!nextIsBusy())

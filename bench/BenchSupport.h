@@ -43,6 +43,9 @@ public:
     eng::Texture* renderText(const std::string& t, const eng::TextStyle& s) override {
         return m_real.renderText(t, s);
     }
+    bool measureText(const std::string& t, const eng::TextStyle& s, eng::Size& size) override {
+        return m_real.measureText(t, s, size);
+    }
     void        beginFrame(eng::Color4 c) override { m_real.beginFrame(c); }
     void        endFrame() override { m_real.endFrame(); }
     void        keepNextFrame() override { m_real.keepNextFrame(); }

@@ -1,8 +1,10 @@
 // The busiest frame of play: a flight tick of the double-door room with the whole HUD, the fan,
 // the badge, the labels and a score-up label still flying from the throw before, drawn on the
 // offscreen software renderer, beside raw SDL2 drawing the same quads from the same textures.
-// Prints both, their ratio measured in turns (limit 1.10, aim 1.05) and the allocations per such
-// frame after the first throw (limit 0). Exits 1 when a limit is broken.
+// Prints both, their ratio measured in turns (limit 1.10, aim 1.05), the engine's work in that
+// frame without the drawing (timers, actions, the room's tick, the journal: what --fast pays a
+// frame) in microseconds, and the allocations per such frame after the first throw (limit 0).
+// Exits 1 when a limit is broken.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -105,6 +107,21 @@ double pairedRatio(int pairs) {
     return bench::median(game) / bench::median(raw);
 }
 
+// The same busy frames with nothing drawn, as --fast runs them: median microseconds of CPU time.
+double engineWorkMicros(int frames) {
+    std::vector<double> spent;
+    eng::Director::shared().setDrawOnlyWhenAsked(true);
+    while (int(spent.size()) < frames) {
+        player().toBusy();
+        const double start = bench::threadSeconds();
+        player().frame();
+        const double seconds = bench::threadSeconds() - start;
+        if (room()->m_nFlyingPoints > 0) spent.push_back(seconds); // else the label landed: a save
+    }
+    eng::Director::shared().setDrawOnlyWhenAsked(false);
+    return bench::median(spent) * 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,10 +132,11 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     const double ratio = pairedRatio(300);
+    const double work = engineWorkMicros(300);
     std::printf("play frame %.3f ms, raw SDL2 %.3f ms (%zu quads); in turns (median CPU time of 300 pairs) "
-                "ratio %.3f (limit 1.10, aim 1.05); %.0f allocations per busy frame after the first throw "
-                "(limit 0); %d throws\n",
-                reporter.engineNs / 1e6, reporter.rawNs / 1e6, rawQuads().size(), ratio, s_fAllocations,
+                "ratio %.3f (limit 1.10, aim 1.05); engine work without drawing %.2f us (median of 300); "
+                "%.0f allocations per busy frame after the first throw (limit 0); %d throws\n",
+                reporter.engineNs / 1e6, reporter.rawNs / 1e6, rawQuads().size(), ratio, work, s_fAllocations,
                 player().throws);
     std::filesystem::remove(eng::Settings::shared().path());
     const bool ok = ratio <= 1.10 && s_fAllocations == 0.0;

@@ -327,16 +327,28 @@ unsigned char AES::GFMultplyByte(unsigned char a, unsigned char b) {
     return result;
 }
 
-// matrix x state, both 4 x 4 row by row.
+// matrix x state, both 4 x 4 row by row. Every product of a coefficient and a byte is worked out
+// once by GFMultplyByte, so a term of the sum is one look-up: a save enciphers on every throw.
 AES::Block AES::GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned char* state) {
+    using Row = std::array<unsigned char, 256>;
+    static const std::array<Row, 256> s_products = [] {
+        std::array<Row, 256> products{};
+        for (int a = 0; a < 256; ++a)
+            for (int b = 0; b < 256; ++b)
+                products[size_t(a)][size_t(b)] =
+                    GFMultplyByte(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+        return products;
+    }();
     Block product{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) {
-            unsigned char sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum ^= GFMultplyByte(matrix[r * 4 + k], state[k * 4 + c]);
-            product[static_cast<size_t>(r) * 4 + static_cast<size_t>(c)] = sum;
-        }
+    for (int r = 0; r < 4; ++r) {
+        const Row& m0 = s_products[matrix[r * 4]];
+        const Row& m1 = s_products[matrix[r * 4 + 1]];
+        const Row& m2 = s_products[matrix[r * 4 + 2]];
+        const Row& m3 = s_products[matrix[r * 4 + 3]];
+        for (int c = 0; c < 4; ++c)
+            product[static_cast<size_t>(r) * 4 + static_cast<size_t>(c)] =
+                m0[state[c]] ^ m1[state[4 + c]] ^ m2[state[8 + c]] ^ m3[state[12 + c]];
+    }
     return product;
 }
 

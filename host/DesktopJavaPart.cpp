@@ -22,6 +22,10 @@ void DesktopJavaPart::deliver(const Step& step) {
     DeliverToNatives(step);
 }
 
+void DesktopJavaPart::endFrame() {
+    m_standIn.endFrame();
+}
+
 void DesktopJavaPart::stop() {
     eng::java::setStandIn(nullptr);
     m_standIn.closeJournal();

@@ -11,6 +11,7 @@ class DesktopJavaPart final : public JavaPart {
 public:
     bool start(const JavaPartSetup& setup, std::string& error) override;
     void deliver(const Step& step) override;
+    void endFrame() override;
     void stop() override;
     bool outputFailed() override;
 

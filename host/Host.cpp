@@ -237,7 +237,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         }
         return true;
     };
-    loop.afterFrame = [&player](int64_t frame) { player.afterFrame(frame); };
+    loop.afterFrame = [&player, &javaPart](int64_t frame) {
+        player.afterFrame(frame);
+        javaPart.endFrame();
+    };
     loop.hostKey = [&javaPart](char key) {
         if (const std::optional<Step> step = KeyStep(key)) {
             javaPart.deliver(*step);

@@ -28,6 +28,9 @@ public:
     virtual bool start(const JavaPartSetup& setup, std::string& error) = 0;
     // What the Java part's own screens send: a `java` script line or a key of the window's map.
     virtual void deliver(const Step& step) = 0;
+    // After every frame: the frame's journal lines reach the file, whole. A write that fails is
+    // said once and gives the journal up; outputFailed() tells it at the end.
+    virtual void endFrame() = 0;
     // After the last frame; the journal is complete.
     virtual void stop() = 0;
     // After stop(): an output of the Java part (the journal) could not be written. Its failure was

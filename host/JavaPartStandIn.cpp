@@ -1,6 +1,10 @@
 #include "host/JavaPartStandIn.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "core/DeviceKey.h"
@@ -23,6 +27,8 @@ const Method METHODS[] = {
     {"showAd", "(I)V"},
     {"getUUIDKey", "()Ljava/lang/String;"},
 };
+
+constexpr size_t PENDING_LIMIT = 64 * 1024; // bytes of whole lines held back within one frame
 
 std::string FramePrefix(const char* call) {
     return "{\"frame\":" + std::to_string(eng::Director::shared().frameCount()) + ",\"call\":\"" + call +
@@ -71,27 +77,52 @@ JavaPartStandIn::~JavaPartStandIn() {
 }
 
 bool JavaPartStandIn::openJournal(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
     closeJournal();
-    m_pFile = file;
+    m_nJournal = fd;
     m_sJournalPath = path;
+    m_bFrames = false;
     m_journalFailure.reset();
     return true;
 }
 
+void JavaPartStandIn::endFrame() {
+    m_bFrames = true;
+    writePending();
+}
+
 void JavaPartStandIn::closeJournal() {
-    if (!m_pFile) return;
-    std::FILE* file = m_pFile;
-    m_pFile = nullptr;
-    if (std::fclose(file) != 0) m_journalFailure.report(m_sJournalPath, std::strerror(errno));
+    writePending();
+    if (m_nJournal < 0) return;
+    const int fd = m_nJournal;
+    m_nJournal = -1;
+    if (::close(fd) != 0) m_journalFailure.report(m_sJournalPath, std::strerror(errno));
+}
+
+void JavaPartStandIn::writePending() {
+    if (m_nJournal < 0 || m_sPending.empty()) {
+        m_sPending.clear();
+        return;
+    }
+    size_t done = 0;
+    while (done < m_sPending.size()) {
+        const ssize_t n = ::write(m_nJournal, m_sPending.data() + done, m_sPending.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failJournal(n < 0 ? errno : EIO);
+            break;
+        }
+        done += size_t(n);
+    }
+    m_sPending.clear(); // keeps its room: the next frame's lines allocate nothing
 }
 
 void JavaPartStandIn::failJournal(int error) {
     m_journalFailure.report(m_sJournalPath, std::strerror(error));
     // Given up: the lines after a hole would tell a wrong story, and each would fail again.
-    std::fclose(m_pFile);
-    m_pFile = nullptr;
+    ::close(m_nJournal);
+    m_nJournal = -1;
 }
 
 bool JavaPartStandIn::answers(const std::string& className, const std::string& name,
@@ -149,11 +180,11 @@ std::optional<std::string> JavaPartStandIn::deviceKey() {
 }
 
 void JavaPartStandIn::record(std::string line) {
-    if (m_pFile) {
-        // A killed run keeps every line written so far: each is flushed at once.
-        if (std::fputs(line.c_str(), m_pFile) < 0 || std::fputc('\n', m_pFile) == EOF ||
-            std::fflush(m_pFile) != 0)
-            failJournal(errno);
+    if (m_nJournal >= 0) {
+        m_sPending += line;
+        m_sPending += '\n';
+        // Before the host ends frames, and for a frame of very many calls, the lines go at once.
+        if (!m_bFrames || m_sPending.size() >= PENDING_LIMIT) writePending();
     }
     if (m_bKeepLines) m_aLines.push_back(std::move(line));
 }

@@ -10,7 +10,6 @@
 // Its own decisions are those of the Java part: an interstitial after every third finished throw,
 // and the device key of this install (InstallKey.h) unless the host overrides it.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +28,14 @@ public:
 
     // Appends the journal to this file from now on. False (with errno set) when it cannot be opened.
     bool openJournal(const std::string& path);
-    // Ends the journal: every line is in the file (or its failure has been said).
+    // Writes the lines journalled since the last call, whole, in one write: the host calls it
+    // after every frame, so a killed run loses at most the frame under way, never part of a line.
+    // From the first call on, lines wait for it; before it (callers that run no frames) each line
+    // is written at once.
+    void endFrame();
+    // Writes what is pending and ends the journal.
     void closeJournal();
-    // A line could not be written: said once when it happened, and the journal was given up.
+    // A write failed: said once when it happened, and the journal was given up.
     bool journalFailed() const { return m_journalFailure.failed(); }
     // Where getUUIDKey's answer comes from: `deviceKey` when given, else the per-install key in
     // `installFolder`, made at the first ask unless `readOnly` (no key yet then answers nothing, so
@@ -52,12 +56,15 @@ public:
 
 private:
     void                       record(std::string line);
+    void                       writePending();
     void                       failJournal(int error); // errno of the failed write
     std::optional<std::string> deviceKey();
 
     std::vector<std::string> m_aLines;
-    std::FILE*               m_pFile = nullptr; // owned
+    int                      m_nJournal = -1; // owned file descriptor, appending
     std::string              m_sJournalPath;
+    std::string              m_sPending;        // whole lines, each ending in a newline
+    bool                     m_bFrames = false; // endFrame was called: lines wait for it
     OutputFailure            m_journalFailure{"--events"};
     bool                     m_bKeepLines = false;
     // The key source (useDeviceKey); never logged.

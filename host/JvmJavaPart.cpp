@@ -1,5 +1,6 @@
 #include "host/JvmJavaPart.h"
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -27,6 +28,13 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
         error = *refused;
         return false;
     }
+    auto endFrame = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "endFrame", "()V");
+    if (!endFrame) {
+        error = "the Java part (com.tumblepaw.jni.JavaPart) has no endFrame: check the class path";
+        return false;
+    }
+    m_endFrame.reset();
+    m_endFrame.emplace(std::move(*endFrame));
     return true;
 }
 
@@ -56,7 +64,12 @@ void JvmJavaPart::deliver(const Step& step) {
     }
 }
 
+void JvmJavaPart::endFrame() {
+    if (m_endFrame) m_endFrame->callVoid({});
+}
+
 void JvmJavaPart::stop() {
+    m_endFrame.reset();
     if (auto close = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "close", "()V")) close->callVoid({});
 }
 

@@ -4,6 +4,9 @@
 // on a command line); script lines go to com.tumblepaw.jni.JavaScreens, which calls the natives
 // from Java as the Java part's own screens do.
 
+#include <optional>
+
+#include "engine/platform/JavaBridge.h"
 #include "host/JavaPart.h"
 
 namespace host {
@@ -15,8 +18,12 @@ class JvmJavaPart final : public JavaPart {
 public:
     bool start(const JavaPartSetup& setup, std::string& error) override;
     void deliver(const Step& step) override;
+    void endFrame() override;
     void stop() override;
     bool outputFailed() override;
+
+private:
+    std::optional<eng::JavaStaticMethod> m_endFrame; // JavaPart.endFrame, found once by start()
 };
 
 } // namespace host

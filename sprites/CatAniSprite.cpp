@@ -59,6 +59,7 @@ CatAniSprite::CatAniSprite() {
         cache.addSpriteFramesWithFile(atlas);
     auto build = [&](int animal, int state, int count) {
         std::vector<eng::SpriteFrame*> frames;
+        frames.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             frames.push_back(cache.spriteFrameByName(getImageKeyFromState(animal, state, i)));
         eng::FrameAnimation* action =

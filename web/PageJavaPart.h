@@ -15,7 +15,9 @@ class PageJavaPart final : public host::JavaPart, public eng::JavaStandIn {
 public:
     bool start(const host::JavaPartSetup& setup, std::string& error) override;
     void deliver(const host::Step& step) override;
+    void endFrame() override {} // the page keeps the journal in memory: nothing waits for a frame's end
     void stop() override;
+    bool outputFailed() override { return false; }
 
     bool                       answers(const std::string& className, const std::string& name,
                                        const std::string& signature) const override;

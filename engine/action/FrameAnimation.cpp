@@ -35,8 +35,11 @@ void FrameAnimation::startWithTarget(Node* target) {
 
 void FrameAnimation::show(int index) {
     const auto& frames = m_pAnimation->frames();
-    auto*       sprite = dynamic_cast<Sprite*>(m_pTarget);
-    if (!sprite || frames.empty() || index == m_nShown) {
+    if (index == m_nShown || frames.empty()) {
+        return; // most frames of a loop show the picture already shown
+    }
+    auto* sprite = dynamic_cast<Sprite*>(m_pTarget);
+    if (!sprite) {
         return;
     }
     m_nShown = index;

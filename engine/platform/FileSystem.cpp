@@ -19,10 +19,16 @@ bool isSafeRelative(const std::string& relative) {
     if (relative.empty() || relative.front() == '/') {
         return false;
     }
-    for (const auto& part : fs::path(relative)) {
-        if (part == "..") {
+    // No ".." between slashes (or the ends): a scan, since every sound and picture comes here.
+    for (size_t start = 0; start <= relative.size();) {
+        size_t end = relative.find('/', start);
+        if (end == std::string::npos) {
+            end = relative.size();
+        }
+        if (relative.compare(start, end - start, "..") == 0) {
             return false;
         }
+        start = end + 1;
     }
     return true;
 }

@@ -226,7 +226,9 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
 
     int64_t frames = 0;
     while (options.maxFrames < 0 || frames < options.maxFrames) {
-        const auto started = std::chrono::steady_clock::now();
+        // Only a window waits out the interval: a headless run reads no clock of its own.
+        const auto started =
+            window ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
         if (pump && !pump->pump()) {
             break;
         }

@@ -43,6 +43,9 @@ public:
     // Renders one line of text. Null when the font cannot be opened. Empty text gives a 1x1
     // transparent texture so a label always has something to draw.
     virtual Texture* renderText(const std::string& text, const TextStyle& style) = 0;
+    // The size renderText's texture would have, without rendering it (pixels = design units).
+    // False when the font cannot be opened.
+    virtual bool measureText(const std::string& text, const TextStyle& style, Size& size) = 0;
 
     virtual void beginFrame(Color4 clear) = 0;
     virtual void drawQuad(const Quad& quad) = 0;

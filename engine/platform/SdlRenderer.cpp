@@ -37,6 +37,11 @@ void destroyTexture(void* handle) {
     delete texture;
 }
 
+// Fonts open at whole point sizes.
+int fontPoints(const TextStyle& style) {
+    return std::max(1, int(std::lround(style.fontSize)));
+}
+
 struct Vec {
     float x, y;
 };
@@ -252,8 +257,7 @@ TTF_Font* SdlRenderer::font(const std::string& file, int points) {
 }
 
 Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style) {
-    const int points = std::max(1, int(std::lround(style.fontSize)));
-    TTF_Font* ttf = font(style.fontFile, points);
+    TTF_Font* ttf = font(style.fontFile, fontPoints(style));
     if (!ttf) {
         return nullptr;
     }
@@ -276,6 +280,21 @@ Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style
     Texture* texture = textureFromSurface(surface);
     SDL_FreeSurface(surface);
     return texture;
+}
+
+bool SdlRenderer::measureText(const std::string& text, const TextStyle& style, Size& size) {
+    TTF_Font* ttf = font(style.fontFile, fontPoints(style));
+    if (!ttf) {
+        return false;
+    }
+    // SDL_ttf sizes a rendered line exactly so; a text it cannot render (empty, or of no width)
+    // gets renderText's one transparent pixel.
+    int w = 0, h = 0;
+    if (text.empty() || TTF_SizeUTF8(ttf, text.c_str(), &w, &h) != 0 || w <= 0 || h <= 0) {
+        w = h = 1;
+    }
+    size = {float(w), float(h)};
+    return true;
 }
 
 // [drawing] ----------------------------------------------------------------------------------

@@ -41,6 +41,7 @@ public:
 
     Texture* loadTexture(const std::string& absolutePath) override;
     Texture* renderText(const std::string& text, const TextStyle& style) override;
+    bool     measureText(const std::string& text, const TextStyle& style, Size& size) override;
     // Wraps an SDL surface as a texture of this renderer (the surface stays the caller's).
     Texture* textureFromSurface(SDL_Surface* surface);
 

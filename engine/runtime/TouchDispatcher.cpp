@@ -24,7 +24,7 @@ Button* hitButton(Node* node, Point design, Menu*& menu) {
             return button;
         }
     }
-    if (auto* candidate = dynamic_cast<Menu*>(node); candidate && candidate->isRunning()) {
+    if (Menu* candidate = node->asMenu(); candidate && candidate->isRunning()) {
         if (Button* button = candidate->buttonAt(design)) {
             menu = candidate;
             return button;
@@ -46,7 +46,7 @@ template <class Wanted> void collectLayers(Node* node, std::vector<Layer*>& out,
     for (; i > 0 && children[i - 1]->zOrder() >= 0; --i) {
         collectLayers(children[i - 1], out, wanted);
     }
-    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isRunning() && wanted(*layer)) {
+    if (Layer* layer = node->asLayer(); layer && layer->isRunning() && wanted(*layer)) {
         out.push_back(layer);
     }
     for (; i > 0; --i) {

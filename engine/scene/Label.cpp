@@ -19,7 +19,7 @@ Label* Label::create(const std::string& text, const std::string& fontFile, float
         delete label;
         return nullptr;
     }
-    label->render();
+    label->markContentSizeDue();
     label->autorelease();
     return label;
 }
@@ -36,7 +36,7 @@ void Label::setText(const std::string& text) {
     }
     m_sText = text;
     m_bDirty = true;
-    render(); // the content size is right at once when a renderer exists
+    markContentSizeDue();
 }
 
 void Label::setColor(Color3 color) {
@@ -44,14 +44,33 @@ void Label::setColor(Color3 color) {
         return;
     }
     m_style.color = color;
-    m_bDirty = true;
-    render();
+    m_bDirty = true; // same size
+}
+
+void Label::findContentSize() {
+    Renderer* renderer = Director::shared().renderer();
+    if (!renderer) {
+        return; // without a renderer the size stays as it is, and due, until one exists
+    }
+    Size size;
+    if (renderer->measureText(m_sText, m_style, size)) {
+        setContentSize(size);
+        return;
+    }
+    // A font that does not open is reported once, not at every frame.
+    ENG_LOGE("Label", "font \"%s\" did not open for \"%s\"", m_style.fontFile.c_str(), m_sText.c_str());
+    m_bDirty = false;
+    if (m_pTexture) {
+        m_pTexture->release();
+        m_pTexture = nullptr;
+    }
+    setContentSize({});
 }
 
 void Label::render() {
     Renderer* renderer = Director::shared().renderer();
     if (!m_bDirty || !renderer) {
-        return; // without a renderer the size stays as it is until one exists
+        return;
     }
     m_bDirty = false; // a font that does not open is reported once, not every frame
     // The renderer hands over a texture with one reference: the label keeps it.

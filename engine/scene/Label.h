@@ -1,6 +1,9 @@
 #pragma once
 // One line of TTF text. Content size = the rendered text's size. Default anchor is the centre.
-// The text texture is rendered again only when the text, font or colour changes.
+// Both are found only when needed: the size when it is asked for (measured, without rendering),
+// the texture when the label is drawn, each again only after the text (or, for the texture, the
+// colour) changed. A label that is never drawn nor asked its size (a fast headless run) costs
+// nothing per change.
 
 #include <string>
 
@@ -24,15 +27,16 @@ public:
     void draw(Renderer& renderer, const AffineTransform& toDesign) override;
 
 protected:
-    Label(); // anchor (0.5, 0.5)
+    Label();                         // anchor (0.5, 0.5)
+    void findContentSize() override; // measures the text, when a renderer is there
 
 private:
-    void render(); // (re)renders the texture when a renderer is there
+    void render(); // the texture, when it is behind the text and a renderer is there
 
     std::string m_sText;
     TextStyle   m_style;
-    Texture*    m_pTexture = nullptr; // retained
-    bool        m_bDirty = true;
+    Texture*    m_pTexture = nullptr; // retained; null until first drawn, or when the font is missing
+    bool        m_bDirty = true;      // the texture is behind the text or colour
 };
 
 } // namespace eng

@@ -10,6 +10,7 @@ class Layer : public Node {
 public:
     static Layer* create();
     bool          init() override; // content size = design size, anchor (0, 0)
+    Layer*        asLayer() override { return this; }
 
     void setTouchEnabled(bool enabled) { m_bTouchEnabled = enabled; }
     bool isTouchEnabled() const { return m_bTouchEnabled; }

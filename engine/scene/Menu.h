@@ -16,6 +16,7 @@ class Menu : public Node {
 public:
     static Menu* create(std::initializer_list<Button*> buttons = {});
     bool         init() override;
+    Menu*        asMenu() override { return this; }
 
     void addButton(Button* button, int zOrder = 0);
 

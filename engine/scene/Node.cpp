@@ -154,8 +154,9 @@ AffineTransform Node::nodeToParentTransform() const {
     t.b = s * m_fScaleX;
     t.c = -s * m_fScaleY;
     t.d = c * m_fScaleY;
-    const float ax = m_ptAnchor.x * m_size.width;
-    const float ay = m_ptAnchor.y * m_size.height;
+    const Size  size = contentSize();
+    const float ax = m_ptAnchor.x * size.width;
+    const float ay = m_ptAnchor.y * size.height;
     t.tx = m_ptPosition.x - (t.a * ax + t.c * ay);
     t.ty = m_ptPosition.y - (t.b * ax + t.d * ay);
     return t;
@@ -174,7 +175,8 @@ AffineTransform Node::worldToNodeTransform() const {
 }
 
 Rect Node::boundingBox() const {
-    return nodeToParentTransform().applyToRect({0.0f, 0.0f, m_size.width, m_size.height});
+    const Size size = contentSize();
+    return nodeToParentTransform().applyToRect({0.0f, 0.0f, size.width, size.height});
 }
 
 Point Node::convertToNodeSpace(Point world) const {

@@ -15,6 +15,8 @@
 namespace eng {
 
 class Action;
+class Layer;
+class Menu;
 class Renderer;
 
 class Node : public Object {
@@ -29,8 +31,14 @@ public:
     Point position() const { return m_ptPosition; }
     void  setAnchorPoint(Point anchor) { m_ptAnchor = anchor; } // 0..1 of the content size
     Point anchorPoint() const { return m_ptAnchor; }
-    void  setContentSize(Size size) { m_size = size; }
-    Size  contentSize() const { return m_size; }
+    void  setContentSize(Size size) {
+         m_size = size;
+         m_bSizeDue = false;
+    }
+    Size contentSize() const {
+        if (m_bSizeDue) const_cast<Node*>(this)->findContentSize();
+        return m_size;
+    }
     void  setScale(float scale) { m_fScaleX = m_fScaleY = scale; }
     void  setScaleX(float scale) { m_fScaleX = scale; }
     void  setScaleY(float scale) { m_fScaleY = scale; }
@@ -103,12 +111,23 @@ public:
     }
     void unscheduleAllTimers();
 
+    // The node as a layer or a menu, else null: the touch dispatcher walks the whole tree at
+    // every touch and tells them apart this way, without a cast per node.
+    virtual Layer* asLayer() { return nullptr; }
+    virtual Menu*  asMenu() { return nullptr; }
+
     // Drawing: visit draws the node and its children if visible; draw paints the node itself.
     void         visit(Renderer& renderer, const AffineTransform& parentToDesign);
     virtual void draw(Renderer& renderer, const AffineTransform& toDesign);
 
 protected:
     Node() = default;
+
+    // For a node whose size is costly to find (a label's text): the size becomes due, and is
+    // found by findContentSize() when it is first needed (asked for, drawn, hit-tested), not at
+    // every change. findContentSize() sets it, or leaves it due for the next need.
+    void         markContentSizeDue() { m_bSizeDue = true; }
+    virtual void findContentSize() { m_bSizeDue = false; }
 
 private:
     void scheduleTimer(TimerKey key, Scheduler::Thunk thunk, float interval);
@@ -126,6 +145,7 @@ private:
     bool               m_bFlipX = false;
     bool               m_bVisible = true;
     bool               m_bRunning = false;
+    bool               m_bSizeDue = false; // m_size is stale until findContentSize()
     uint8_t            m_nOpacity = 255;
     int                m_nTag = -1;
     int                m_nZOrder = 0;

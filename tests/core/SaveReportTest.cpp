@@ -53,8 +53,6 @@ TEST_F(SaveReport, ReportsWhatTheNextRunLoads) {
     EXPECT_EQ(FileText(), file) << "reporting changes nothing";
 }
 
-#ifdef TP_TUMBLEPAW_EXE
-
 ProgramResult PrintSave(const std::string& settings, const std::string& key, const std::string& scratch) {
     return RunProgram({TP_TUMBLEPAW_EXE, "--print-save", "--settings", settings, "--device-key", key},
                       scratch);
@@ -169,7 +167,5 @@ TEST_F(SaveReport, ArgumentErrorsNeverEchoAKey) {
     }
     EXPECT_FALSE(std::filesystem::exists(m_path));
 }
-
-#endif
 
 } // namespace

@@ -331,6 +331,98 @@ TEST_F(JavaPartTest, AdsFollowTheStandInsPolicyAndMemoryReportsLogAtDebugLevel) 
         << log.text();
 }
 
+// Once the host ends its frames, a frame's lines reach the file together at its end, whole: in
+// the Java part and in the desktop host's stand-in alike. A file that refuses them is named once
+// on standard error, in the same words by both.
+TEST_F(JavaPartTest, OnceFramesEndTheJournalIsWrittenAFrameAtATimeInBothParts) {
+    JNIEnv*   env = Env();
+    jclass    part = env->FindClass("com/tumblepaw/jni/JavaPart");
+    jmethodID endFrameId = env->GetStaticMethodID(part, "endFrame", "()V");
+    jmethodID failedId = env->GetStaticMethodID(part, "failedOutput", "()Ljava/lang/String;");
+    ASSERT_NE(endFrameId, nullptr);
+    ASSERT_NE(failedId, nullptr);
+    auto javaEndFrame = [&]() { env->CallStaticVoidMethod(part, endFrameId); };
+    auto javaFailed = [&]() {
+        auto        path = static_cast<jstring>(env->CallStaticObjectMethod(part, failedId));
+        const char* chars = env->GetStringUTFChars(path, nullptr);
+        std::string text = chars;
+        env->ReleaseStringUTFChars(path, chars);
+        env->DeleteLocalRef(path);
+        return text;
+    };
+
+    host::JavaPartStandIn standIn;
+    const std::string     standInPath = (m_dir / "stand-in.jsonl").string();
+    ASSERT_TRUE(standIn.openJournal(standInPath));
+    auto standInLines = [&standInPath] {
+        std::ifstream in(standInPath);
+        size_t        count = 0;
+        for (std::string line; std::getline(in, line);)
+            ++count;
+        return count;
+    };
+    const std::vector<eng::JavaArg> ad = {eng::JavaArg::integer(1)};
+
+    showAd(0);
+    standIn.callVoid("com/tumblepaw/jni/JniWrapper", "showAd", ad);
+    EXPECT_EQ(journal().size(), 1u) << "no frames ended yet: each line at once";
+    EXPECT_EQ(standInLines(), 1u);
+
+    javaEndFrame();
+    standIn.endFrame();
+    for (int i = 0; i < 3; ++i) {
+        showAd(i);
+        standIn.callVoid("com/tumblepaw/jni/JniWrapper", "showAd", ad);
+    }
+    EXPECT_EQ(journal().size(), 1u) << "the frame's lines wait for its end";
+    EXPECT_EQ(standInLines(), 1u);
+    javaEndFrame();
+    standIn.endFrame();
+    EXPECT_EQ(journal().size(), 4u);
+    EXPECT_EQ(standInLines(), 4u);
+    javaEndFrame(); // a frame without calls writes nothing
+    EXPECT_EQ(journal().size(), 4u);
+    EXPECT_FALSE(standIn.journalFailed());
+    EXPECT_EQ(javaFailed(), "");
+
+    if (fs::exists("/dev/full")) {
+        const std::string said =
+            "tumblepaw: --events: cannot write '/dev/full': No space left on device; the game goes on, "
+            "the run will exit with status 1\n";
+        {
+            StderrCapture log(m_dir / "stand-in-full.txt");
+            ASSERT_TRUE(standIn.openJournal("/dev/full"));
+            standIn.endFrame();
+            for (int frame = 0; frame < 2; ++frame) {
+                standIn.callVoid("com/tumblepaw/jni/JniWrapper", "showAd", ad);
+                standIn.endFrame();
+            }
+            EXPECT_TRUE(standIn.journalFailed());
+            EXPECT_EQ(log.text(), said) << "said once";
+        }
+
+        jmethodID configure = env->GetStaticMethodID(
+            part, "configure",
+            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZI)Ljava/lang/String;");
+        jstring folder = env->NewStringUTF(m_dir.c_str());
+        jstring full = env->NewStringUTF("/dev/full");
+        jstring none = env->NewStringUTF("");
+        env->DeleteLocalRef(env->CallStaticObjectMethod(part, configure, folder, full, none, jboolean(false),
+                                                        jint(eng::LogLevel::Silent)));
+        for (jobject local : {jobject(folder), jobject(full), jobject(none)})
+            env->DeleteLocalRef(local);
+        StderrCapture log(m_dir / "java-full.txt");
+        javaEndFrame();
+        for (int frame = 0; frame < 2; ++frame) {
+            showAd(5);
+            javaEndFrame();
+        }
+        EXPECT_EQ(javaFailed(), "/dev/full");
+        EXPECT_EQ(log.text(), said) << "said once, in the same words";
+    }
+    env->DeleteLocalRef(part);
+}
+
 TEST_F(JavaPartTest, TheDeviceKeyIsMadeOnceKeptForTheUserAndNeverJournalled) {
     const std::string key = getUUIDKey();
     EXPECT_TRUE(isValidDeviceKeyText(key)) << "32 hexadecimal digits";

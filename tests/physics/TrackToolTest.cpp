@@ -1,6 +1,5 @@
 // The level designer's tool run as a program: its lines for a known throw, its exit statuses, the
 // pictures it writes, and its judgements, which must be the rooms' own.
-#ifdef TP_TRACK_TOOL
 
 #include <cmath>
 #include <cstdio>
@@ -548,5 +547,3 @@ TEST(TrackTool, MapCsvHasEveryCellAndTheRoomsDecisions) {
 }
 
 } // namespace
-
-#endif // TP_TRACK_TOOL

@@ -49,6 +49,18 @@ TEST(FileSystemTest, SearchPathsComeFirstAndNothingEscapesTheRoot) {
     fs::remove_all(root);
 }
 
+// Only a whole ".." part climbs: names that merely contain two dots stay inside.
+TEST(FileSystemTest, OnlyAWholeDotDotPartIsRefused) {
+    eng::FileSystem&  files = eng::FileSystem::shared();
+    const std::string oldRoot = files.assetRoot();
+    files.setAssetRoot("/root-of-assets");
+    for (const char* bad : {"..", "../a", "a/..", "a/../b", "a//../b", "a/b/../../..", "/a"})
+        EXPECT_EQ(files.fullPath(bad), "") << bad;
+    for (const char* good : {"a..b/c", "a/b..", "..a/b", ".hidden/x", "a/./b", "a//b", "a/"})
+        EXPECT_EQ(files.fullPath(good), std::string("/root-of-assets/") + good) << good;
+    files.setAssetRoot(oldRoot);
+}
+
 TEST(FileSystemTest, TheDefaultRootIsTheAssetsFolderAboveTheProgram) {
     // This test program lives in build*/bin: build*/bin/../../assets is the repository's.
     EXPECT_EQ(fs::canonical(eng::FileSystem::findDefaultAssetRoot(nullptr)), fs::canonical(TP_ASSET_ROOT));

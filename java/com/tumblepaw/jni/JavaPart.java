@@ -1,7 +1,7 @@
 package com.tumblepaw.jni;
 
 import java.io.IOException;
-import java.io.Writer;
+import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.AccessDeniedException;
 import java.nio.file.FileSystemException;
@@ -25,9 +25,14 @@ public final class JavaPart {
     private static final Object LOCK = new Object();
 
     private static Path dataFolder = defaultDataFolder();
-    private static Writer journal; // null: no journal, or given up after a failed write
+    /** Bytes of whole lines held back within one frame before they go at once. */
+    private static final int PENDING_LIMIT = 64 * 1024;
+
+    private static OutputStream journal; // null: no journal, or given up after a failed write
     private static String journalPath = "";
     private static boolean journalFailed;
+    private static final StringBuilder pending = new StringBuilder(); // whole lines, each with '\n'
+    private static boolean framed; // the host ends its frames (endFrame): lines wait for it
     private static String override; // the host's device key; never logged
     private static boolean readOnly;
     private static int logLevel = INFO;
@@ -54,8 +59,8 @@ public final class JavaPart {
             journalFailed = false;
             if (!JavaPart.journalPath.isEmpty()) {
                 try {
-                    journal = Files.newBufferedWriter(Paths.get(journalPath), StandardCharsets.UTF_8,
-                            StandardOpenOption.CREATE, StandardOpenOption.APPEND, StandardOpenOption.WRITE);
+                    journal = Files.newOutputStream(Paths.get(journalPath), StandardOpenOption.CREATE,
+                            StandardOpenOption.APPEND, StandardOpenOption.WRITE);
                 } catch (IOException | RuntimeException e) {
                     return "--events: cannot open '" + journalPath + "': " + reason(e);
                 }
@@ -69,9 +74,23 @@ public final class JavaPart {
         frames = source;
     }
 
+    /**
+     * Called by the host after every frame: the lines journalled since the last call go to the file
+     * whole, in one write, so a killed run loses at most the frame under way and never part of a
+     * line. From the first call on, lines wait for it; before it (callers that run no frames) each
+     * line is written at once. A write that fails is said once and gives the journal up.
+     */
+    public static void endFrame() {
+        synchronized (LOCK) {
+            framed = true;
+            writePending();
+        }
+    }
+
     /** Ends the journal: every line written so far is in the file, or its failure has been said. */
     public static void close() {
         synchronized (LOCK) {
+            writePending(); // a failure gives the journal up
             if (journal != null) {
                 try {
                     journal.close();
@@ -80,6 +99,8 @@ public final class JavaPart {
                 }
                 journal = null;
             }
+            pending.setLength(0);
+            framed = false;
         }
     }
 
@@ -116,13 +137,25 @@ public final class JavaPart {
             if (journal == null) {
                 return;
             }
-            try {
-                journal.write(line);
-                journal.write('\n');
-                journal.flush(); // a killed run keeps every line written so far
-            } catch (IOException e) {
-                failJournal(e);
+            pending.append(line).append('\n');
+            if (!framed || pending.length() >= PENDING_LIMIT) {
+                writePending();
             }
+        }
+    }
+
+    // Under LOCK: the pending lines go to the file in one write.
+    private static void writePending() {
+        if (journal == null || pending.length() == 0) {
+            pending.setLength(0);
+            return;
+        }
+        byte[] bytes = pending.toString().getBytes(StandardCharsets.UTF_8);
+        pending.setLength(0);
+        try {
+            journal.write(bytes);
+        } catch (IOException e) {
+            failJournal(e);
         }
     }
 
