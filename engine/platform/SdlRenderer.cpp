@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +15,9 @@
 #include "engine/runtime/View.h"
 
 // Index
-//   [setup]     offscreen surface, window, shutdown
+//   [setup]     offscreen surface, window (its picture, letterbox, icon, full screen), shutdown
 //   [textures]  image files, text, texture ownership
-//   [drawing]   design space -> output pixels, one quad
+//   [drawing]   design space -> output pixels, one quad, a window's present
 //   [readback]  screenshots and pixel reads
 
 namespace eng {
@@ -87,8 +88,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     return renderer;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, const std::string& title,
-                                                       std::string& error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, std::string& error) {
+    if (!spec.className.empty()) {
+        // Read once when video starts. A class the player set in the environment stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", spec.className.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", spec.className.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
         return nullptr;
@@ -104,35 +109,78 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, co
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as finger events
+    int      width = std::max(1, spec.width);
+    int      height = std::max(1, spec.height);
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+    if (spec.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (width > usable.w || height > usable.h)) {
         // Keep the shape, leave room for the window frame.
         const double fit = 0.92 * std::min(double(usable.w) / width, double(usable.h) / height);
         width = std::max(1, int(width * fit));
         height = std::max(1, int(height * fit));
     }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (spec.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
-    renderer->m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    renderer->m_pWindow = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           width, height, flags);
     if (!renderer->m_pWindow) {
         error = std::string("the window did not open: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    renderer->m_pRenderer = SDL_CreateRenderer(renderer->m_pWindow, -1, SDL_RENDERER_ACCELERATED);
+    // Only a 60 Hz display's refresh paces one tick a frame; SDL imitates vsync with a
+    // millisecond timer where the display has none, which would be worse than our own clock.
+    const int  hz = renderer->refreshRate();
+    const bool vsync = spec.vsync && hz >= 59 && hz <= 61;
+    const auto make = [&](Uint32 kind) {
+        return SDL_CreateRenderer(renderer->m_pWindow, -1,
+                                  kind | (vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
+    };
+    renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer->m_pRenderer) {
         ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
-        renderer->m_pRenderer = SDL_CreateRenderer(renderer->m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+        renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
     }
     if (!renderer->m_pRenderer) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
-    if (!renderer->setUp(error)) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer->m_pRenderer, &info);
+    renderer->m_bVsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    ENG_LOGD(TAG, "window renderer %s, display %d Hz, vsync %s", info.name, hz,
+             renderer->m_bVsync ? "on" : "off");
+    if (!renderer->setUp(error) || !renderer->makePicture(error)) {
         return nullptr;
     }
     return renderer;
+}
+
+bool SdlRenderer::makePicture(std::string& error) {
+    if (m_pPicture) {
+        SDL_DestroyTexture(m_pPicture);
+        m_pPicture = nullptr;
+    }
+    const Size design = View::shared().designSize();
+    m_nWidth = std::max(1, int(std::lround(design.width)));
+    m_nHeight = std::max(1, int(std::lround(design.height)));
+    m_bPicture = m_bFresh = m_bFrameDone = false;
+    if (m_pKept) {
+        SDL_FreeSurface(m_pKept);
+        m_pKept = nullptr;
+    }
+    // RGB888 as offscreen: the software renderer gives the same pixels in both.
+    m_pPicture =
+        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, m_nWidth, m_nHeight);
+    if (!m_pPicture) {
+        error = std::string("the window's renderer cannot draw into a picture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_pPicture, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -148,6 +196,9 @@ SdlRenderer::~SdlRenderer() {
         TTF_CloseFont(font);
     }
     m_aFonts.clear();
+    if (m_pPicture) {
+        SDL_DestroyTexture(m_pPicture);
+    }
     if (m_pRenderer) {
         SDL_DestroyRenderer(m_pRenderer);
         TTF_Quit(); // setUp ran: one TTF_Init to balance
@@ -169,15 +220,75 @@ void SdlRenderer::refreshOutputSize() {
     if (SDL_GetRendererOutputSize(m_pRenderer, &width, &height) != 0 || width <= 0 || height <= 0) {
         return;
     }
+    if (m_pWindow) {
+        if (width != m_nWindowW || height != m_nWindowH) {
+            m_nWindowW = width;
+            m_nWindowH = height;
+            m_bRepaint = true;
+        }
+        return;
+    }
     if (width != m_nWidth || height != m_nHeight) {
         m_nWidth = width;
         m_nHeight = height;
-        if (m_pKept) {
-            SDL_FreeSurface(m_pKept);
-            m_pKept = nullptr;
-            m_bFrameDone = false;
-        }
     }
+}
+
+int SdlRenderer::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int       display = m_pWindow ? SDL_GetWindowDisplayIndex(m_pWindow) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
+void SdlRenderer::setVsync(bool on) {
+    if (m_pRenderer && SDL_RenderSetVSync(m_pRenderer, on ? 1 : 0) == 0) {
+        m_bVsync = on;
+    } else if (!on) {
+        m_bVsync = false;
+    }
+}
+
+bool SdlRenderer::setIcon(const std::string& absolutePath) {
+    if (!m_pWindow) {
+        return false;
+    }
+    SDL_Surface* icon = absolutePath.empty() ? nullptr : IMG_Load(absolutePath.c_str());
+    if (!icon) {
+        ENG_LOGW(TAG, "the window icon \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(m_pWindow, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void SdlRenderer::toggleFullscreen() {
+    if (!m_pWindow) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(m_pWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        ENG_LOGW(TAG, "full screen did not change: %s", SDL_GetError());
+    }
+    refreshOutputSize();
+    m_bRepaint = true;
+}
+
+bool SdlRenderer::windowToView(float x, float y, bool clamp, Point& view) const {
+    // Window coordinates differ from output pixels on high-density screens.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    const float fx = w > 0 ? float(m_nWindowW) / float(w) : 1.0f;
+    const float fy = h > 0 ? float(m_nWindowH) / float(h) : 1.0f;
+    return windowToPicture(box(), m_nWidth, m_nHeight, {x * fx, y * fy}, clamp, view);
+}
+
+bool SdlRenderer::fingerToView(float x, float y, bool clamp, Point& view) const {
+    return windowToPicture(box(), m_nWidth, m_nHeight, {x * float(m_nWindowW), y * float(m_nWindowH)}, clamp,
+                           view);
 }
 
 // [textures] ---------------------------------------------------------------------------------
@@ -263,6 +374,14 @@ Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style
 void SdlRenderer::beginFrame(Color4 clear) {
     refreshOutputSize();
     const Size design = View::shared().designSize();
+    if (m_pWindow) {
+        std::string error;
+        if ((m_nWidth != int(std::lround(design.width)) || m_nHeight != int(std::lround(design.height))) &&
+            !makePicture(error)) {
+            ENG_LOGE(TAG, "%s", error.c_str());
+        }
+        SDL_SetRenderTarget(m_pRenderer, m_pPicture);
+    }
     m_fScaleX = float(m_nWidth) / design.width;
     m_fScaleY = float(m_nHeight) / design.height;
     m_fDesignH = design.height;
@@ -373,14 +492,10 @@ void SdlRenderer::endFrame() {
         m_bFrameDone = true;
         return;
     }
-    // Keep a copy before presenting, when asked: after the swap the back buffer is undefined.
+    // The picture is the frame; a copy is kept only when asked, as reading back stalls.
     m_bFrameDone = false;
     if (m_bKeepNext) {
         m_bKeepNext = false;
-        if (m_pKept && (m_pKept->w != m_nWidth || m_pKept->h != m_nHeight)) {
-            SDL_FreeSurface(m_pKept); // the window was resized
-            m_pKept = nullptr;
-        }
         if (!m_pKept) {
             m_pKept = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGB888);
         }
@@ -389,7 +504,29 @@ void SdlRenderer::endFrame() {
                                                 m_pKept->pitch) == 0;
         }
     }
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    m_bPicture = m_bFresh = true;
+}
+
+bool SdlRenderer::present() {
+    if (!m_pWindow || !hasPictureToPresent()) {
+        return false;
+    }
+    m_bFresh = m_bRepaint = false;
+    refreshOutputSize();
+    m_bRepaint = false;
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255); // the bars; before the first frame, all of it
+    SDL_RenderClear(m_pRenderer);
+    if (m_bPicture) {
+        const PixelBox place = box();
+        const bool     scaled = place.w != m_nWidth || place.h != m_nHeight;
+        SDL_SetTextureScaleMode(m_pPicture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        const SDL_Rect target{place.x, place.y, place.w, place.h};
+        SDL_RenderCopy(m_pRenderer, m_pPicture, nullptr, &target);
+    }
     SDL_RenderPresent(m_pRenderer);
+    return true;
 }
 
 // [readback] ---------------------------------------------------------------------------------
