@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A real window under Xvfb, played with xdotool as a player would (the main menu's play button,
-# a room, a throw, the shop and back, back to the menu, the back key that ends the game) with
-# --record; the recording replayed headless must give the same journal of the Java part's calls
-# and the same saved progress. Then Alt+F4 ends each host cleanly without a window manager.
+# a room, a throw, the window hidden and shown again, G for points from the Java part, the shop
+# and back, back to the menu, the back key that ends the game) with --record and --java-keys; the
+# recording replayed headless must give the same journal of the Java part's calls and the same
+# saved progress. Then, without --java-keys, G gives nothing, and Alt+F4 ends each host cleanly
+# where no window manager would.
 # Usage: window_record_test.sh TUMBLEPAW ASSETS [TUMBLEPAW_JVM]
 set -euo pipefail
 
@@ -44,7 +46,7 @@ tap() {
 }
 
 "$game" --window-size ${W}x${H} --assets "$assets" --settings "$work/window.xml" --device-key $key \
-  --events "$work/window.jsonl" --record "$work/session.script" --log warn \
+  --events "$work/window.jsonl" --record "$work/session.script" --java-keys --log warn \
   >"$work/window.out" 2>"$work/window.err" &
 pid=$!
 win=$(window_of) || fail "no window appeared"
@@ -62,6 +64,12 @@ for step in 1 2 3 4; do
 done
 xdotool mouseup 1
 sleep 4                  # the flight, the fade and the score-up
+xdotool windowunmap --sync "$win"   # hidden: the background
+sleep 0.5
+xdotool windowmap --sync "$win"
+sleep 0.5
+xdotool key --window "$win" g       # the Java part grants 50 points
+sleep 0.5
 tap 78 81 1.5            # the shop
 tap 423 725.83 1         # close it
 tap 66.6 733 1.5         # back: the level select
@@ -76,7 +84,9 @@ wait $pid || status=$?
 grep -q '"name":"levelselect"' "$work/window.jsonl" || fail "the level select was never reached"
 grep -q '"name":"level_1_\(point\|miss\)"' "$work/window.jsonl" || fail "no throw was decided in the room"
 grep -q '^# clock [0-9]*$' "$work/session.script" || fail "the recording has no clock"
-grep -q ' down ' "$work/session.script" || fail "the recording has no touch"
+for line in ' down ' ' background$' ' foreground$' ' java scene 1 50 0$'; do
+  grep -q "$line" "$work/session.script" || fail "the recording has no '$line'"
+done
 
 "$game" --headless --script "$work/session.script" --assets "$assets" --settings "$work/replay.xml" \
   --device-key $key --events "$work/replay.jsonl" >"$work/replay.out" 2>"$work/replay.err" ||
@@ -86,6 +96,8 @@ cmp "$work/window.jsonl" "$work/replay.jsonl" || {
   fail "the replay's journal differs"
 }
 cmp "$work/window.xml" "$work/replay.xml" || fail "the replay saved other progress"
+"$game" --print-save --settings "$work/window.xml" --device-key $key | grep -q '"points":5[01],' ||
+  fail "G with --java-keys did not grant 50 points"
 
 # Alt+F4 where no window manager closes the window: the game ends itself, status 0, on both hosts.
 for host in "$game" $jvm; do
@@ -94,10 +106,14 @@ for host in "$game" $jvm; do
   pid=$!
   win=$(window_of) || fail "no window appeared for $host"
   sleep 1
-  xdotool mousemove --window "$win" 100 100 key alt+F4
+  xdotool mousemove --window "$win" 100 100 key g   # no --java-keys: nothing
+  sleep 0.5
+  xdotool key alt+F4
   timeout 30 tail --pid=$pid -f /dev/null || fail "$host did not end with Alt+F4"
   status=0
   wait $pid || status=$?
   [[ $status -eq 0 ]] || fail "$host ended with status $status after Alt+F4"
+  "$game" --print-save --settings "$work/close.xml" --device-key $key | grep -q '"points":0,' ||
+    fail "G gave points without --java-keys in $host"
 done
 echo "window session: $(grep -c ' dt ' "$work/session.script") frames recorded and replayed alike"
