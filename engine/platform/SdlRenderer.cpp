@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +34,49 @@ void destroyTexture(void* handle) {
         SDL_DestroyTexture(texture->texture);
     }
     delete texture;
+}
+
+// The current GL context is drawn by the CPU (Mesa's llvmpipe or softpipe, or another software
+// rasteriser). False when there is no GL context or it cannot tell.
+bool drawsGlInSoftware() {
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    using GetString = const unsigned char* (*)(unsigned);
+    auto* getString = context ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+    if (!name) {
+        return false;
+    }
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("Software Rasterizer") != std::string::npos;
+}
+
+// X11 with no window manager running (no owner of the WM_S<screen> selection). False elsewhere.
+bool noWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    // SDL has loaded Xlib already; we take two of its functions rather than link it.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) {
+        return false;
+    }
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using SelectionOwner = Window (*)(Display*, Atom);
+    auto*             intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+    auto*             owner = reinterpret_cast<SelectionOwner>(dlsym(x11, "XGetSelectionOwner"));
+    Display*          display = info.info.x11.display;
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    const bool none = intern && owner && owner(display, intern(display, selection.c_str(), False)) == None;
+    dlclose(x11);
+    return none;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 struct Vec {
@@ -119,10 +164,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
         width = std::max(1, int(width * fit));
         height = std::max(1, int(height * fit));
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (spec.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
+    // Full screen comes once the window is there: without a window manager it is done by hand.
+    const Uint32                 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
     renderer->m_pWindow = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                            width, height, flags);
@@ -140,6 +183,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
                                   kind | (vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
     };
     renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer->m_pRenderer && !std::getenv("SDL_RENDER_DRIVER") && drawsGlInSoftware()) {
+        // GL drawn by the CPU (no graphics card, e.g. Xvfb) costs twice SDL's own software renderer.
+        SDL_DestroyRenderer(renderer->m_pRenderer);
+        renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
+        ENG_LOGD(TAG, "GL is drawn in software here: SDL's software renderer instead");
+    }
     if (!renderer->m_pRenderer) {
         ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
         renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
@@ -155,6 +204,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
              renderer->m_bVsync ? "on" : "off");
     if (!renderer->setUp(error) || !renderer->makePicture(error)) {
         return nullptr;
+    }
+    if (spec.fullscreen) {
+        renderer->toggleFullscreen();
     }
     return renderer;
 }
@@ -269,9 +321,28 @@ void SdlRenderer::toggleFullscreen() {
     if (!m_pWindow) {
         return;
     }
-    const bool full = (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(m_pWindow, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        ENG_LOGW(TAG, "full screen did not change: %s", SDL_GetError());
+    if (m_bHandMadeFull) {
+        // Back to the window as it was.
+        SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
+        SDL_SetWindowSize(m_pWindow, m_rcWindowed[2], m_rcWindowed[3]);
+        SDL_SetWindowPosition(m_pWindow, m_rcWindowed[0], m_rcWindowed[1]);
+        m_bHandMadeFull = false;
+    } else if ((SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(m_pWindow, 0);
+    } else if (noWindowManager(m_pWindow)) {
+        // Nobody acts on a full-screen request (X11 without a window manager): a window without a
+        // frame over the whole display does the same.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &display) == 0) {
+            SDL_GetWindowPosition(m_pWindow, &m_rcWindowed[0], &m_rcWindowed[1]);
+            SDL_GetWindowSize(m_pWindow, &m_rcWindowed[2], &m_rcWindowed[3]);
+            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+            SDL_SetWindowPosition(m_pWindow, display.x, display.y);
+            SDL_SetWindowSize(m_pWindow, display.w, display.h);
+            m_bHandMadeFull = true;
+        }
+    } else if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        ENG_LOGW(TAG, "full screen did not start: %s", SDL_GetError());
     }
     refreshOutputSize();
     m_bRepaint = true;

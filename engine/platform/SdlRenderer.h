@@ -114,7 +114,9 @@ private:
     bool          m_bFresh = false;   // window: a frame was finished since the last present
     bool          m_bRepaint = false; // window: present the last picture again
     bool          m_bVsync = false;
-    float         m_fScaleX = 1.0f; // design unit -> output pixels, this frame
+    bool          m_bHandMadeFull = false;        // window: full screen without a window manager, by hand
+    int           m_rcWindowed[4] = {0, 0, 0, 0}; // window: x, y, w, h before that full screen
+    float         m_fScaleX = 1.0f;               // design unit -> output pixels, this frame
     float         m_fScaleY = 1.0f;
     float         m_fDesignH = 800.0f;  // design height, to turn y up into y down
     bool          m_bFrameDone = false; // a frame was finished since the start (window: and kept)
