@@ -125,6 +125,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         return usageError(
             "--record writes down a player's own session: give it without --script or --monkey");
     }
+    if (!options.recordPath.empty() && !mayRecordOver(options.recordPath)) {
+        return usageError("--record: '" + options.recordPath +
+                          "' is there and is not a recording; give a new file (nothing was written)");
+    }
     if (deviceKey && !isValidDeviceKeyText(*deviceKey)) {
         return usageError(std::string(keySource) + " must be 32 hexadecimal digits");
     }

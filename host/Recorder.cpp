@@ -11,7 +11,19 @@ namespace host {
 
 namespace {
 constexpr int64_t FLUSH_EVERY = 60; // frames: a crash loses at most about a second of the session
+const char* const HEADER = "# A window session recorded by tumblepaw.";
 } // namespace
+
+bool mayRecordOver(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) {
+        return errno == ENOENT;
+    }
+    char         start[64] = {};
+    const size_t got = std::fread(start, 1, std::strlen(HEADER), file);
+    std::fclose(file);
+    return got == 0 || (got == std::strlen(HEADER) && std::memcmp(start, HEADER, got) == 0);
+}
 
 std::string exactFloat(float value) {
     char text[40];
@@ -40,11 +52,11 @@ bool Recorder::open(const std::string& path, int64_t clockStart, std::string& er
     }
     m_sPath = path;
     std::fprintf(m_pFile,
-                 "# A window session recorded by tumblepaw. Replay it with\n"
+                 "%s Replay it with\n"
                  "#   tumblepaw --headless --script FILE\n"
                  "# starting from the settings file and device key the session started from.\n"
                  "# clock %" PRId64 "\n",
-                 clockStart);
+                 HEADER, clockStart);
     return true;
 }
 

@@ -39,4 +39,8 @@ private:
 // The shortest text of `value` that reads back as the same float (a script's coordinate).
 std::string exactFloat(float value);
 
+// True when `path` may be written: it does not exist, is empty, or holds an earlier recording
+// (so a slip of the hand cannot write a session over the settings file or anything else).
+bool mayRecordOver(const std::string& path);
+
 } // namespace host

@@ -6,6 +6,7 @@
 #include "tests/host/HostFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class WindowHostTest : public HostRun {};
 TEST_F(WindowHostTest, WindowFlagsAreCheckedBeforeAnythingIsWritten) {
     const fs::path good = writeScript("good.script", "at 1 shot x.png\n");
     const fs::path record = m_dir / "session.script";
+    const fs::path precious = m_dir / "precious.xml";
+    std::ofstream(precious) << "<map></map>\n";
     struct Case {
         std::vector<std::string> args;
         const char*              named;
@@ -33,6 +36,7 @@ TEST_F(WindowHostTest, WindowFlagsAreCheckedBeforeAnythingIsWritten) {
         {{"--record", record.string(), "--script", good.string()}, "--record"},
         {{"--record", record.string(), "--monkey", "3"}, "--record"},
         {{"--java-keys=yes"}, "--java-keys"},
+        {{"--record", precious.string()}, "is not a recording"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
@@ -44,6 +48,7 @@ TEST_F(WindowHostTest, WindowFlagsAreCheckedBeforeAnythingIsWritten) {
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(record)) << "no recording begun";
         EXPECT_FALSE(fs::exists(m_dir / "settings.xml"));
+        EXPECT_EQ(readAll(precious), "<map></map>\n") << "a file that is not a recording stays as it was";
     }
 }
 
