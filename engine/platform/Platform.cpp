@@ -46,7 +46,7 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
     if (options.headless) {
         s.renderer = SdlRenderer::createOffscreen(options.width, options.height, error);
     } else {
-        WindowSpec window;
+        WindowOptions window;
         window.width = options.width;
         window.height = options.height;
         window.fitToScreen = options.fitToScreen;

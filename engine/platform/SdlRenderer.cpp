@@ -133,11 +133,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     return renderer;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, std::string& error) {
-    if (!spec.className.empty()) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowOptions& wanted, std::string& error) {
+    if (!wanted.className.empty()) {
         // Read once when video starts. A class the player set in the environment stays.
-        setenv("SDL_VIDEO_X11_WMCLASS", spec.className.c_str(), 0);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", spec.className.c_str(), 0);
+        setenv("SDL_VIDEO_X11_WMCLASS", wanted.className.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", wanted.className.c_str(), 0);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
@@ -154,10 +154,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as finger events
-    int      width = std::max(1, spec.width);
-    int      height = std::max(1, spec.height);
+    int      width = std::max(1, wanted.width);
+    int      height = std::max(1, wanted.height);
     SDL_Rect usable{};
-    if (spec.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+    if (wanted.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (width > usable.w || height > usable.h)) {
         // Keep the shape, leave room for the window frame.
         const double fit = 0.92 * std::min(double(usable.w) / width, double(usable.h) / height);
@@ -167,8 +167,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
     // Full screen comes once the window is there: without a window manager it is done by hand.
     const Uint32                 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
-    renderer->m_pWindow = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           width, height, flags);
+    renderer->m_pWindow = SDL_CreateWindow(wanted.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!renderer->m_pWindow) {
         error = std::string("the window did not open: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -177,7 +177,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
     // Only a 60 Hz display's refresh paces one tick a frame; SDL imitates vsync with a
     // millisecond timer where the display has none, which would be worse than our own clock.
     const int  hz = renderer->refreshRate();
-    const bool vsync = spec.vsync && hz >= 59 && hz <= 61;
+    const bool vsync = wanted.vsync && hz >= 59 && hz <= 61;
     const auto make = [&](Uint32 kind) {
         return SDL_CreateRenderer(renderer->m_pWindow, -1,
                                   kind | (vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
@@ -205,7 +205,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowSpec& spec, s
     if (!renderer->setUp(error) || !renderer->makePicture(error)) {
         return nullptr;
     }
-    if (spec.fullscreen) {
+    if (wanted.fullscreen) {
         renderer->toggleFullscreen();
     }
     return renderer;

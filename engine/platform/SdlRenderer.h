@@ -28,7 +28,7 @@ namespace eng {
 class SdlRenderer;
 
 // What the window looks like when it opens.
-struct WindowSpec {
+struct WindowOptions {
     int         width = 480; // pixels
     int         height = 800;
     bool        fitToScreen = true; // shrink, keeping the shape, when the screen is smaller
@@ -48,8 +48,8 @@ class SdlRenderer final : public Renderer {
 public:
     // Offscreen surface of width x height pixels. Null (with `error`) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string& error);
-    // A window as `spec` says. Needs SDL video.
-    static std::unique_ptr<SdlRenderer> createWindow(const WindowSpec& spec, std::string& error);
+    // A window as `wanted` says. Needs SDL video.
+    static std::unique_ptr<SdlRenderer> createWindow(const WindowOptions& wanted, std::string& error);
     ~SdlRenderer() override;
 
     // The game's view in pixels: the surface, or a window's picture (not the window itself).
