@@ -52,6 +52,8 @@ IMAGES = {
     R + "drawable/yes2.png": _const(sc.yes_button, True),
     R + "drawable/no1.png": _const(sc.no_button, False),
     R + "drawable/no2.png": _const(sc.no_button, True),
+    # the desktop window's icon, set by the hosts
+    "icon/tumblepaw.png": sc.window_icon,
 }
 
 for _k in range(6):

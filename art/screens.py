@@ -6,10 +6,12 @@ rendered pictures as data URIs: ctx["nor"][prefix], ctx["fly"][prefix] (animal f
 ctx["room"][level] (a room with its view, for the level cards).
 """
 import math
+import re
 
 from svg import Doc, INK, FONT_DISPLAY, FONT_NUMBERS, circle, ellipse, f2, group, image, line, paw, path, poly, \
     rect, star, text
 import widgets as wg
+import animals
 from animals import SPECIES
 
 W, H = 480, 800
@@ -472,3 +474,25 @@ def yes_button(pressed):
 
 def no_button(pressed):
     return wg.pill_button(150, 70, "#ef5350", "NO", pressed, size=30)
+
+
+# ----------------------------------------------------------------------------------------------
+# the desktop window's icon (icon/tumblepaw.png; the host's, not the game's)
+
+ICON = 128
+
+
+def window_icon(ctx):
+    """The yellow cat, sitting as in its first idle frame, on a warm rounded tile: drawn from the
+    animal's own vector drawing, so it stays sharp at the icon's size."""
+    d = Doc(ICON, ICON)
+    tile = d.lin([(0, "#ffd59e"), (1, "#ff9e6b")])
+    cat = animals.idle("yellowcat", 0)
+    # the cat's own document inside ours: its ids renamed so they cannot meet the tile's
+    cat = re.sub(r'id="([^"]+)"', r'id="cat-\1"', cat).replace("url(#", "url(#cat-")
+    size = f'width="{animals.FRAME}" height="{animals.FRAME}"'
+    cat = cat.replace(size, f'x="4" y="2" width="{ICON - 8}" height="{ICON - 8}"', 1)
+    d.add(rect(3, 5, ICON - 6, ICON - 6, 26, fill="#000000", opacity="0.25"),
+          rect(3, 3, ICON - 6, ICON - 8, 26, fill=tile, stroke=INK, stroke_width=4),
+          cat)
+    return d.text()

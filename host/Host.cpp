@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "core/SaveReport.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
@@ -23,6 +25,8 @@
 #include "host/KeyMap.h"
 #include "host/Monkey.h"
 #include "host/Options.h"
+#include "host/PacingReport.h"
+#include "host/Recorder.h"
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
 #include "host/ThrowFile.h"
@@ -31,8 +35,9 @@ namespace host {
 
 namespace {
 
-constexpr int64_t HEADLESS_FRAMES = 600;        // 10 s at 60 frames a second
-constexpr int64_t MONKEY_CLOCK = 1'767'225'600; // 2026-01-01, the wall clock of random play
+constexpr int64_t HEADLESS_FRAMES = 600;              // 10 s at 60 frames a second
+constexpr int64_t MONKEY_CLOCK = 1'767'225'600;       // 2026-01-01, the wall clock of random play
+const char* const WINDOW_ICON = "icon/tumblepaw.png"; // under the asset root
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "tumblepaw: %s\n", message.c_str());
@@ -148,6 +153,24 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     if (options.fast && !options.headless) {
         return usageError("--fast needs --headless (a window draws every frame)");
     }
+    if (options.headless) {
+        for (const auto& [given, flag] : {std::pair{options.fullscreen, "--fullscreen"},
+                                          std::pair{options.windowWidth > 0, "--window-size"},
+                                          std::pair{!options.recordPath.empty(), "--record"},
+                                          std::pair{options.pacingReport, "--pacing-report"}}) {
+            if (given) {
+                return usageError(std::string(flag) + " needs a window (not --headless)");
+            }
+        }
+    }
+    if (!options.recordPath.empty() && (!options.scriptPath.empty() || options.monkeySeed)) {
+        return usageError(
+            "--record writes down a player's own session: give it without --script or --monkey");
+    }
+    if (!options.recordPath.empty() && !mayRecordOver(options.recordPath)) {
+        return usageError("--record: '" + options.recordPath +
+                          "' is there and is not a recording; give a new file (nothing was written)");
+    }
     if (deviceKey && !isValidDeviceKeyText(*deviceKey)) {
         return usageError(std::string(keySource) + " must be 32 hexadecimal digits");
     }
@@ -193,17 +216,34 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
 
     eng::PlatformOptions platform;
     platform.headless = options.headless;
-    platform.windowTitle = "Tumblepaw";
+    platform.windowTitle = "tumblepaw";
+    platform.windowClass = "tumblepaw";
+    platform.windowIcon = WINDOW_ICON;
+    platform.fullscreen = options.fullscreen;
+    if (options.windowWidth > 0) {
+        platform.width = options.windowWidth;
+        platform.height = options.windowHeight;
+        platform.fitToScreen = false;
+    }
     platform.assetRoot = options.assetsDir;
     if (platform.assetRoot.empty() && !codeFile.empty()) {
         platform.assetRoot = eng::FileSystem::findAssetRootNear(codeFile);
     }
     platform.settingsPath = options.settingsPath;
-    platform.wallClockStart = options.clockStart;
+    platform.wallClockStart = options.clockStart ? options.clockStart : script.clockStart;
     if (options.monkeySeed && !platform.wallClockStart) {
         platform.wallClockStart = MONKEY_CLOCK; // the winds too must repeat with the seed
     }
+    // A recording pins the wall clock to the frame clock, so the replay draws the same winds.
+    if (!options.recordPath.empty() && !platform.wallClockStart) {
+        platform.wallClockStart = int64_t(std::time(nullptr));
+    }
     if (!eng::Platform::start(platform, error)) {
+        return runError(error);
+    }
+    Recorder recorder;
+    if (!options.recordPath.empty() && !recorder.open(options.recordPath, *platform.wallClockStart, error)) {
+        eng::Platform::stop();
         return runError(error);
     }
 
@@ -223,33 +263,63 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     if (options.monkeySeed) {
         monkey.emplace(*options.monkeySeed, deliver);
     }
+    std::optional<PacingReport> pacing;
+    if (options.pacingReport) {
+        pacing.emplace();
+    }
     eng::LoopOptions loop;
     loop.maxFrames = options.frames;
-    if (loop.maxFrames < 0 && options.headless && script.quitFrame < 0) {
+    if (loop.maxFrames < 0 && ((options.headless && script.quitFrame < 0) || pacing)) {
         loop.maxFrames = HEADLESS_FRAMES;
     }
-    loop.beforeFrame = [&player, &monkey](int64_t frame) {
+    int64_t nextFrame = 0; // the frame the window's events of this moment belong to
+    loop.beforeFrame = [&player, &monkey, &pacing](int64_t frame) {
         if (!player.beforeFrame(frame)) {
             return false;
         }
         if (monkey) {
             monkey->beforeFrame(frame);
         }
+        if (pacing) {
+            pacing->beforeFrame();
+        }
         return true;
     };
-    loop.afterFrame = [&player, &javaPart](int64_t frame) {
+    loop.afterFrame = [&player, &javaPart, &pacing, &nextFrame](int64_t frame) {
         player.afterFrame(frame);
         javaPart.endFrame();
-    };
-    loop.hostKey = [&javaPart](char key) {
-        if (const std::optional<Step> step = KeyStep(key)) {
-            javaPart.deliver(*step);
+        if (pacing) {
+            pacing->afterFrame(frame);
         }
+        nextFrame = frame + 1;
     };
+    // The Java part's keys only when asked for: a stray key must not hand out points.
+    if (options.javaKeys) {
+        loop.hostKey = [&javaPart, &recorder, &nextFrame](char key) {
+            if (const std::optional<Step> step = KeyStep(key)) {
+                recorder.java(nextFrame, *step);
+                javaPart.deliver(*step);
+            }
+        };
+    }
+    if (recorder.isOpen()) {
+        loop.oneTouchAtATime = true; // a script has one touch
+        loop.windowInput = [&recorder](int64_t frame, const eng::WindowInput& input) {
+            recorder.input(frame, input);
+        };
+        loop.frameDelta = [&recorder](int64_t frame, double delta) { recorder.delta(frame, delta); };
+    }
+    if (pacing) {
+        loop.presented = [&pacing](int64_t frame) { pacing->presented(frame); };
+    }
     const int64_t frames = eng::MainLoop::run(*application, loop);
     eng::Settings::shared().flush(); // a save that failed gets a last try as the app ends
     ENG_LOGI("host", "%lld frames, %d screenshots", (long long)frames, player.shotsWritten());
     eng::Director::shared().setDrawOnlyWhenAsked(false);
+    if (pacing) {
+        const eng::FramePacer* pacer = eng::platformFramePacer();
+        std::fputs(pacing->summary(pacer && pacer->pacedByDisplay()).c_str(), stdout);
+    }
     eng::Platform::stop();
     started.stop();
     throws.close(); // a failure was said when it happened
@@ -257,6 +327,9 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     if (monkey) {
         std::printf("monkey: %lld frames, %lld inputs%s\n", (long long)frames, (long long)monkey->inputs(),
                     monkeyStore.removed ? ", on a fresh store in a temporary folder, now removed" : "");
+    }
+    if (!recorder.finish(frames, error)) {
+        return runError(error);
     }
     return anOutputFailed(javaPart, player) || throws.failed() ? 1 : 0;
 }

@@ -35,6 +35,8 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+constexpr int64_t MAX_WINDOW = 16384; // pixels a side; larger than any screen
+
 using Handler = bool (*)(Options& options, const char* value, std::string& error);
 
 // One row per flag: add new flags here.
@@ -162,6 +164,44 @@ const Flag FLAGS[] = {
          o.monkeySeed = uint64_t(seed);
          return true;
      }},
+    {"--fullscreen", false,
+     [](Options& o, const char*, std::string&) {
+         o.fullscreen = true;
+         return true;
+     }},
+    {"--window-size", true,
+     [](Options& o, const char* v, std::string& e) {
+         const std::string_view text = v;
+         const size_t           x = text.find('x');
+         int64_t                w = 0, h = 0;
+         if (x == std::string_view::npos || !parseWhole(std::string(text.substr(0, x)).c_str(), 1, w) ||
+             !parseWhole(std::string(text.substr(x + 1)).c_str(), 1, h) || w > MAX_WINDOW || h > MAX_WINDOW) {
+             e = "--window-size: give WIDTHxHEIGHT in pixels, e.g. 600x1000 (1 to 16384 each)";
+             return false;
+         }
+         o.windowWidth = int(w);
+         o.windowHeight = int(h);
+         return true;
+     }},
+    {"--java-keys", false,
+     [](Options& o, const char*, std::string&) {
+         o.javaKeys = true;
+         return true;
+     }},
+    {"--record", true,
+     [](Options& o, const char* v, std::string& e) {
+         if (!*v || isFolder(v)) {
+             e = "--record: give a file to write the session's script to";
+             return false;
+         }
+         o.recordPath = v;
+         return true;
+     }},
+    {"--pacing-report", false,
+     [](Options& o, const char*, std::string&) {
+         o.pacingReport = true;
+         return true;
+     }},
     {"--device-key", true,
      [](Options& o, const char* v, std::string&) {
          o.deviceKey = std::string(v); // host::Run checks it, so the message never has to show it
@@ -279,10 +319,8 @@ const char* helpText() {
            "       tumblepaw-jvm [options]   (the same game inside a JVM, with the real Java part)\n"
            "\n"
            "Without options the game runs in a window (mouse and touch become touches; Escape\n"
-           "or Backspace is the back key). Keys in the window send what the Java part's own\n"
-           "screens would, like the script's java lines:\n"
-           "  1-5  select animal 1 to 5        G  grant 50 points      A  one more alert\n"
-           "  C    toggle the click flag       R  the idle animation again\n"
+           "or Backspace is the back key; F11 toggles full screen). The picture keeps its shape\n"
+           "in any window size, with bars around it.\n"
            "\n"
            "  --headless        no display: offscreen renderer, virtual clock (every frame is\n"
            "                    exactly 1/60 s unless the script says otherwise), no sound;\n"
@@ -290,15 +328,18 @@ const char* helpText() {
            "  --frames N        stop after N frames\n"
            "  --script FILE     input script, one command a line, '#' starts a comment:\n"
            "                      at F down X Y | at F move X Y | at F up X Y | at F tap X Y\n"
+           "                      at F cancel X Y   (the system took the touch back)\n"
            "                      at F swipe X1 Y1 X2 Y2 FRAMES | at F key back\n"
            "                      at F shot NAME.png | at F dt SECONDS | at F quit\n"
+           "                      at F background | at F foreground   (window hidden, shown)\n"
            "                      at F java scene TYPE AMOUNT INDEX | at F java alerts COUNT\n"
            "                      at F java clickid 0|1   (what the Java part's screens send)\n"
            "                    F counts frames from 0; input of frame F arrives at its start;\n"
            "                    X Y are design units (480 x 800, origin bottom left); a tap is\n"
            "                    down at F and up at F+1; 'dt' (headless only) sets that frame's\n"
            "                    time step; 'shot' writes the frame once drawn; 'quit' ends\n"
-           "                    after frame F\n"
+           "                    after frame F; a comment '# clock EPOCH' before the first\n"
+           "                    command sets the wall clock, as --clock does (the flag wins)\n"
            "  --shots DIR       folder for the script's screenshots (default: shots)\n"
            "  --settings PATH   settings file (default: $XDG_DATA_HOME/tumblepaw/settings.xml,\n"
            "                    else ~/.local/share/tumblepaw/settings.xml)\n"
@@ -312,8 +353,9 @@ const char* helpText() {
            "                    of this install's own (device.key beside the settings file,\n"
            "                    made at the first run): 32 hexadecimal digits (also\n"
            "                    $TUMBLEPAW_DEVICE_KEY; the flag wins); never printed\n"
-           "  --level N         start in room N (1 double door, 2 single door, 3 window)\n"
-           "                    instead of the main menu; back still leads to the level select\n"
+           "  --level N         start in room N instead of the main menu (1 Double Door,\n"
+           "                    2 Kitchen Door, 3 Bath Window); back still leads to the level\n"
+           "                    select\n"
            "  --events FILE     append a journal of the game's calls to the Java part, one\n"
            "                    JSON object a line with its frame number (never the key)\n"
            "  --throws FILE     append a CSV line per finished throw (RFC 4180, header first):\n"
@@ -327,6 +369,23 @@ const char* helpText() {
            "                    callbacks; the same seed (and clock, fixed unless --clock) gives\n"
            "                    the same run; without --settings it plays on a fresh store in a\n"
            "                    temporary folder, removed at the end, never on your progress\n"
+           "  --fullscreen      start in desktop full screen (F11 toggles it in the window)\n"
+           "  --window-size WxH the window's size in pixels, e.g. 600x1000 (default 480x800,\n"
+           "                    smaller when the screen is)\n"
+           "  --java-keys       keys in the window send what the Java part's own screens would,\n"
+           "                    like the script's java lines (off unless given):\n"
+           "                      1-5  select animal 1 to 5    G  grant 50 points\n"
+           "                      C    toggle the click flag   A  one more alert\n"
+           "                                                   R  the idle animation again\n"
+           "  --record FILE     write the window session to FILE as a script: every touch (design\n"
+           "                    units), back key, Java-part key, hide and show at its frame, each\n"
+           "                    frame's real time step as a 'dt' line, and the wall clock in a\n"
+           "                    '# clock' header; 'tumblepaw --headless --script FILE' replays it\n"
+           "                    to the same journal and saved progress when it starts from the same\n"
+           "                    settings file and device key; one touch at a time while recording\n"
+           "  --pacing-report   (window) run 600 frames unless --frames, then print the times\n"
+           "                    between frames shown (median, 99th percentile) and the share of\n"
+           "                    frames whose 1/60 s timer ticked 0 or 2 times\n"
            "  --help            this text\n"
            "  --version         the version\n"
            "\n"

@@ -26,6 +26,12 @@ struct Options {
     std::string                  throwsPath;         // --throws FILE: a CSV line per finished throw
     bool                         fast = false;       // --fast: headless, frames drawn only for shots
     std::optional<uint64_t>      monkeySeed;         // --monkey SEED: random play, reproducible
+    bool                         fullscreen = false; // --fullscreen: desktop full screen (F11 toggles)
+    int                          windowWidth = 0;    // --window-size WxH; 0: the default size
+    int                          windowHeight = 0;
+    bool                         javaKeys = false;     // --java-keys: the window's keys for the Java part
+    std::string                  recordPath;           // --record FILE: the window session as a script
+    bool                         pacingReport = false; // --pacing-report: frame times of a window run
 };
 
 enum class ParseResult { Run, Help, Version, Error };

@@ -34,6 +34,20 @@ bool parseFrame(const std::string& text, int64_t& out) {
     return out <= MAX_FRAME;
 }
 
+// "clock EPOCH" with spaces around, EPOCH whole seconds since 1970.
+bool headerClock(const std::string& comment, int64_t& epoch) {
+    std::istringstream words(comment);
+    std::string        word, value, more;
+    if (!(words >> word) || word != "clock" || !(words >> value) || (words >> more)) {
+        return false;
+    }
+    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    epoch = std::strtoll(value.c_str(), nullptr, 10);
+    return true;
+}
+
 bool plainPngName(const std::string& name) {
     if (name.size() < 5 || name.size() > 200 || name.compare(name.size() - 4, 4, ".png") != 0 ||
         name[0] == '.') {
@@ -98,13 +112,15 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
     Step               step;
     step.frame = frame;
 
-    if (command == "down" || command == "move" || command == "up" || command == "tap") {
+    if (command == "down" || command == "move" || command == "up" || command == "cancel" ||
+        command == "tap") {
         if (!line.count(5, "X Y") || !line.point(3, step.design)) {
             return false;
         }
-        step.phase = command == "move" ? eng::TouchPhase::Moved
-                     : command == "up" ? eng::TouchPhase::Ended
-                                       : eng::TouchPhase::Began;
+        step.phase = command == "move"     ? eng::TouchPhase::Moved
+                     : command == "up"     ? eng::TouchPhase::Ended
+                     : command == "cancel" ? eng::TouchPhase::Cancelled
+                                           : eng::TouchPhase::Began;
         steps.push_back(step);
         if (command == "tap") {
             step.frame = frame + 1;
@@ -233,6 +249,15 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         steps.push_back(step);
         return true;
     }
+    if (command == "background" || command == "foreground") {
+        // The window was hidden or shown again: what the game is told then.
+        if (!line.count(3, "nothing more")) {
+            return false;
+        }
+        step.kind = command == "background" ? Step::Kind::Background : Step::Kind::Foreground;
+        steps.push_back(step);
+        return true;
+    }
     if (command == "quit") {
         if (!line.count(3, "nothing more")) {
             return false;
@@ -244,7 +269,8 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         steps.push_back(step);
         return true;
     }
-    error = "unknown command '" + command + "' (down, move, up, tap, swipe, key, shot, dt, java or quit)";
+    error = "unknown command '" + command +
+            "' (down, move, up, tap, swipe, key, shot, dt, java, background, foreground or quit)";
     return false;
 }
 
@@ -259,6 +285,12 @@ bool parseScript(const std::string& text, const std::string& fileName, bool head
     std::string                    raw;
     for (int number = 1; std::getline(lines, raw); ++number) {
         if (const size_t hash = raw.find('#'); hash != std::string::npos) {
+            // A recording names the wall clock it started at, for the replay: "# clock EPOCH".
+            int64_t epoch = 0;
+            if (script.steps.empty() && raw.find_first_not_of(" \t") == hash &&
+                headerClock(raw.substr(hash + 1), epoch)) {
+                script.clockStart = epoch;
+            }
             raw.erase(hash);
         }
         std::istringstream       wordStream(raw);

@@ -4,6 +4,7 @@
 // player only delivers steps frame by frame.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace host {
 
 struct Step {
-    enum class Kind { Touch, BackKey, Shot, Delta, Quit, Java };
+    enum class Kind { Touch, BackKey, Shot, Delta, Quit, Java, Background, Foreground };
     // What the Java part's own screens send (Java): the three natives and their arguments.
     enum class JavaCall { Scene, Alerts, ClickId };
     int64_t         frame = 0;
@@ -27,9 +28,10 @@ struct Step {
 };
 
 struct Script {
-    std::vector<Step> steps;          // by frame; equal frames in script order
-    int64_t           quitFrame = -1; // the first 'quit', or -1
-    bool              hasShots = false;
+    std::vector<Step>      steps;          // by frame; equal frames in script order
+    int64_t                quitFrame = -1; // the first 'quit', or -1
+    bool                   hasShots = false;
+    std::optional<int64_t> clockStart; // '# clock EPOCH' among the comments before the first command
 };
 
 // `headless` allows 'dt'. On failure `error` is "FILE:LINE: message".

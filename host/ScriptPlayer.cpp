@@ -9,6 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Renderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 
@@ -71,6 +72,13 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
         case Step::Kind::Java:
             if (m_java) {
                 m_java(step);
+            }
+            break;
+        case Step::Kind::Background:
+        case Step::Kind::Foreground:
+            if (eng::Application* app = eng::Application::shared()) {
+                step.kind == Step::Kind::Background ? app->applicationDidEnterBackground()
+                                                    : app->applicationWillEnterForeground();
             }
             break;
         case Step::Kind::Quit:

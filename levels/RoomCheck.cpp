@@ -4,9 +4,9 @@
 
 // Index
 //   [shared]   the animal's box and the layout rectangles
-//   [level 1]  double door
-//   [level 2]  single door
-//   [level 3]  single window
+//   [level 1]  the Double Door
+//   [level 2]  the Kitchen Door (a single door)
+//   [level 3]  the Bath Window (a single window)
 //   [judge]    a whole throw
 
 namespace {

@@ -43,14 +43,14 @@ struct LayoutFactors {
 };
 constexpr int CHECK_FRAME = 40;
 
-// [level 1] double door: jambs, leaves, post.
+// [level 1] the Double Door: jambs, leaves, post.
 struct DoubleDoorGeometry {
     eng::Rect                 door, leftJamb, rightJamb, leftLeaf, rightLeaf, post;
     static DoubleDoorGeometry make(LayoutFactors f);
 };
 TickDecision CheckDoubleDoor(const DoubleDoorGeometry& g, const TrackTick& tick, LayoutFactors f);
 
-// [level 2] single door: the screen edges on every tick, the door at the check frame.
+// [level 2] the Kitchen Door: the screen edges on every tick, the door at the check frame.
 struct SingleDoorGeometry {
     eng::Rect                 door, wall;
     float                     leftFloorSlope; // the floor line left of the wall region
@@ -62,7 +62,7 @@ struct SingleDoorGeometry {
 };
 TickDecision CheckSingleDoor(const SingleDoorGeometry& g, const TrackTick& tick, LayoutFactors f);
 
-// [level 3] bathroom window: the screen edges on every tick, the window at the check frame.
+// [level 3] the Bath Window: the screen edges on every tick, the window at the check frame.
 struct SingleWindowGeometry {
     eng::Rect window, wall;
     float closetHeight, closetBottom, washbasinHeight, bucketX, bucketHeight, bathX, bathHeight, bathBottom,

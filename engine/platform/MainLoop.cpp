@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <map>
 #include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/runtime/Application.h"
@@ -19,14 +19,17 @@ namespace eng {
 
 namespace {
 // Turns SDL's window, mouse, finger and key events into the engine's touches, keys and
-// lifecycle calls. The mouse is touch 0; fingers get ids from 1 on.
+// lifecycle calls. The mouse is touch 0; fingers get ids from 1 on (or share touch 0, one at a
+// time, when the host asks). Touches map through the window's letterbox onto the game's view: one
+// that begins outside the picture is left out; one that leaves it ends on its edge.
 class EventPump {
 public:
-    EventPump(Application& application, SdlRenderer& renderer, std::function<void(char)> hostKey)
-        : m_app(application), m_renderer(renderer), m_hostKey(std::move(hostKey)) {}
+    EventPump(Application& application, SdlRenderer& renderer, const LoopOptions& options)
+        : m_app(application), m_renderer(renderer), m_options(options) {}
 
     // False when the window was closed.
-    bool pump() {
+    bool pump(int64_t frame) {
+        m_nFrame = frame;
         SDL_Event event;
         bool      open = true;
         while (SDL_PollEvent(&event)) {
@@ -37,23 +40,32 @@ public:
             case SDL_WINDOWEVENT:
                 window(event.window);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                m_renderer.requestRepaint();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
-                    touch(0, event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
-                          mouseToView(event.button.x, event.button.y));
+                    mouse(event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended,
+                          event.button.x, event.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if ((event.motion.state & SDL_BUTTON_LMASK) && event.motion.which != SDL_TOUCH_MOUSEID &&
-                    m_aActive.count(0)) {
-                    touch(0, TouchPhase::Moved, mouseToView(event.motion.x, event.motion.y));
+                if ((event.motion.state & SDL_BUTTON_LMASK) && event.motion.which != SDL_TOUCH_MOUSEID) {
+                    mouse(TouchPhase::Moved, event.motion.x, event.motion.y);
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
                 finger(event.tfinger, event.type);
+                break;
+            case SDL_KEYDOWN:
+                // Alt+F4 closes the window where no window manager does it for us.
+                if (event.key.keysym.sym == SDLK_F4 && (event.key.keysym.mod & KMOD_ALT)) {
+                    open = false;
+                }
                 break;
             case SDL_KEYUP:
                 key(event.key.keysym);
@@ -71,22 +83,69 @@ private:
         Point previous;
     };
 
-    Point mouseToView(int x, int y) const {
-        // Window coordinates differ from output pixels on high-density screens.
-        int w = 0, h = 0;
-        SDL_GetWindowSize(m_renderer.window(), &w, &h);
-        const float fx = w > 0 ? float(m_renderer.outputWidth()) / float(w) : 1.0f;
-        const float fy = h > 0 ? float(m_renderer.outputHeight()) / float(h) : 1.0f;
-        return {float(x) * fx, float(y) * fy};
+    void report(const WindowInput& input) const {
+        if (m_options.windowInput) {
+            m_options.windowInput(m_nFrame, input);
+        }
     }
 
-    void touch(int id, TouchPhase phase, Point location) {
-        auto it = m_aActive.find(id);
+    void mouse(TouchPhase phase, int x, int y) {
+        if (phase != TouchPhase::Began && !m_bMouseDown) {
+            return; // a move or an end without a start (the press began outside the picture)
+        }
+        Point view;
+        if (!m_renderer.windowToView(float(x), float(y), phase != TouchPhase::Began, view)) {
+            return;
+        }
+        const bool delivered = touch(0, phase, view);
         if (phase == TouchPhase::Began) {
-            m_aActive[id] = {location, location};
-            it = m_aActive.find(id);
+            m_bMouseDown = delivered;
+        } else if (phase == TouchPhase::Ended) {
+            m_bMouseDown = false;
+        }
+    }
+
+    void finger(const SDL_TouchFingerEvent& event, Uint32 type) {
+        const TouchPhase phase = type == SDL_FINGERDOWN ? TouchPhase::Began
+                                 : type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+        auto             it = m_aFingers.find(event.fingerId);
+        if (phase != TouchPhase::Began && it == m_aFingers.end()) {
+            return;
+        }
+        Point view;
+        if (!m_renderer.fingerToView(event.x, event.y, phase != TouchPhase::Began, view)) {
+            return;
+        }
+        if (phase == TouchPhase::Began) {
+            const int id = m_options.oneTouchAtATime ? 0 : m_nNextFinger;
+            if (!touch(id, phase, view)) {
+                return;
+            }
+            m_nNextFinger += m_options.oneTouchAtATime ? 0 : 1;
+            m_aFingers[event.fingerId] = id;
+            return;
+        }
+        touch(it->second, phase, view);
+        if (phase == TouchPhase::Ended) {
+            m_aFingers.erase(it);
+        }
+    }
+
+    // Delivers touch `id` at a point of the view (pixels); false when it was left out.
+    bool touch(int id, TouchPhase phase, Point view) {
+        // Through design units and back, exactly as a script's point arrives, so a recorded
+        // session replays to the same touches.
+        const Point design = View::shared().viewToDesign(view);
+        const Point location = View::shared().designToView(design);
+        auto        it = m_aActive.find(id);
+        if (phase == TouchPhase::Began) {
+            if (it != m_aActive.end() || (m_options.oneTouchAtATime && !m_aActive.empty())) {
+                return false;
+            }
+            it = m_aActive.emplace(id, Active{location, location}).first;
         } else if (it == m_aActive.end()) {
-            return; // a move or an end without a start (the press began outside the window)
+            return false;
         }
         Touch one;
         one.id = id;
@@ -98,9 +157,15 @@ private:
             m_aActive.erase(it);
         }
         Director::shared().queueTouches(phase, TouchList{one});
+        WindowInput input;
+        input.phase = phase;
+        input.design = design;
+        report(input);
+        return true;
     }
 
-    // Every touch still down ends as cancelled; a late up or move of one of them is ignored.
+    // Every touch still down ends as cancelled: their ups go to whatever has the focus now, and a
+    // late up or move of one of them is ignored.
     void cancelTouches() {
         for (const auto& [id, active] : m_aActive) {
             Touch one;
@@ -108,47 +173,37 @@ private:
             one.location = one.previous = active.previous;
             one.start = active.start;
             Director::shared().queueTouches(TouchPhase::Cancelled, TouchList{one});
+            WindowInput input;
+            input.phase = TouchPhase::Cancelled;
+            input.design = View::shared().viewToDesign(active.previous);
+            report(input);
         }
         m_aActive.clear();
         m_aFingers.clear();
-    }
-
-    void finger(const SDL_TouchFingerEvent& event, Uint32 type) {
-        int id = 0;
-        if (type == SDL_FINGERDOWN) {
-            id = m_nNextFinger++;
-            m_aFingers[event.fingerId] = id;
-        } else {
-            auto it = m_aFingers.find(event.fingerId);
-            if (it == m_aFingers.end()) {
-                return;
-            }
-            id = it->second;
-            if (type == SDL_FINGERUP) {
-                m_aFingers.erase(it);
-            }
-        }
-        const Point location{event.x * float(m_renderer.outputWidth()),
-                             event.y * float(m_renderer.outputHeight())};
-        touch(id,
-              type == SDL_FINGERDOWN ? TouchPhase::Began
-                                     : (type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved),
-              location);
+        m_bMouseDown = false;
     }
 
     void key(const SDL_Keysym& keysym) {
         switch (keysym.scancode) {
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_AC_BACK:
+        case SDL_SCANCODE_AC_BACK: {
             Director::shared().queueKeyReleased(Key::BACK());
+            WindowInput input;
+            input.kind = WindowInput::Kind::Key;
+            input.keyCode = Key::BACK();
+            report(input);
             break;
+        }
         case SDL_SCANCODE_MENU:
             Director::shared().queueKeyReleased(Key::MENU());
             break;
+        case SDL_SCANCODE_F11:
+            m_renderer.toggleFullscreen();
+            break;
         default:
-            if (const char name = hostKeyName(keysym.scancode); name && m_hostKey) {
-                m_hostKey(name);
+            if (const char name = hostKeyName(keysym.scancode); name && m_options.hostKey) {
+                m_options.hostKey(name);
             }
             break;
         }
@@ -174,36 +229,48 @@ private:
     void window(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            m_renderer.refreshOutputSize();
-            View::shared().setFrameSize({float(m_renderer.outputWidth()), float(m_renderer.outputHeight())});
+            m_renderer.refreshOutputSize(); // the letterbox moves; the game's view stays
             break;
-        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+            m_renderer.requestRepaint(); // also while paused: the last picture, not what covered it
+            break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            cancelTouches(); // their ups go to whatever has the focus now
-            if (!m_bBackground) {
-                m_bBackground = true;
-                m_app.applicationDidEnterBackground();
-            }
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            if (m_bBackground) {
-                m_bBackground = false;
-                m_app.applicationWillEnterForeground();
-            }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            cancelTouches();
             break;
         default:
             break;
         }
+        // Only a window the player cannot see is the background; losing the focus to another
+        // window pauses nothing. Read from the window's state, which every way of hiding and
+        // showing it ends in, whatever order the events come in.
+        const Uint32 flags = SDL_GetWindowFlags(m_renderer.window());
+        const bool   hidden = (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+        if (hidden == m_bBackground) {
+            return;
+        }
+        m_bBackground = hidden;
+        WindowInput input;
+        input.kind = hidden ? WindowInput::Kind::Background : WindowInput::Kind::Foreground;
+        if (hidden) {
+            m_app.applicationDidEnterBackground();
+        } else {
+            m_app.applicationWillEnterForeground();
+            m_renderer.requestRepaint(); // the last picture at once, until the next is drawn
+        }
+        report(input);
     }
 
     Application&                m_app;
     SdlRenderer&                m_renderer;
-    std::function<void(char)>   m_hostKey;  // may be empty
-    std::map<int, Active>       m_aActive;  // touch id -> where it began and was last
+    const LoopOptions&          m_options;
+    std::map<int, Active>       m_aActive;  // touch id -> where it began and was last (view pixels)
     std::map<SDL_FingerID, int> m_aFingers; // SDL finger -> touch id
     int                         m_nNextFinger = 1;
+    bool                        m_bMouseDown = false; // the mouse holds touch 0
     bool                        m_bBackground = false;
+    int64_t                     m_nFrame = 0; // the frame whose events are being pumped
 };
 } // namespace
 
@@ -220,23 +287,25 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
         window = nullptr;
     }
     std::unique_ptr<EventPump> pump;
+    FramePacer*                pacer = window ? platformFramePacer() : nullptr;
     if (window) {
-        pump = std::make_unique<EventPump>(application, *window, options.hostKey);
+        pump = std::make_unique<EventPump>(application, *window, options);
     }
 
     int64_t frames = 0;
     while (options.maxFrames < 0 || frames < options.maxFrames) {
-        // Only a window waits out the interval: a headless run reads no clock of its own.
-        const auto started =
-            window ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-        if (pump && !pump->pump()) {
+        if (pump && !pump->pump(frames)) {
             break;
         }
         if (options.beforeFrame && !options.beforeFrame(frames)) {
             break;
         }
         const double interval = director.animationInterval();
-        director.runFrame(frameClock().frameDelta(interval));
+        const double delta = frameClock().frameDelta(interval);
+        if (options.frameDelta) {
+            options.frameDelta(frames, delta);
+        }
+        director.runFrame(delta);
         if (options.afterFrame) {
             options.afterFrame(frames);
         }
@@ -244,13 +313,10 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
         if (director.hasEnded()) {
             break;
         }
-        if (window) {
-            // Wait out the rest of the interval; the real clock measures what really passed.
-            const double spent =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            const double rest = interval - spent;
-            if (rest > 0.001) {
-                SDL_Delay(Uint32(rest * 1000.0));
+        if (window && pacer) {
+            pacer->present(*window, interval);
+            if (options.presented) {
+                options.presented(frames - 1);
             }
         }
     }

@@ -1,17 +1,28 @@
 #pragma once
 // The main loop shared by every host: the desktop window, the headless runner and the JVM
-// launcher. Each iteration is one frame: platform events (window, mouse, touch, keys,
-// minimise/restore mapped to background/foreground, touches still down then cancelled), the
+// launcher. Each iteration is one frame: platform events (window, mouse, touch, keys, a hidden
+// or minimised window mapped to background/foreground, touches still down then cancelled), the
 // host's per-frame hook (input scripts), then Director::runFrame with the frame clock's delta,
-// then the after-frame hook (screenshots). In a window the loop waits out the rest of the
-// animation interval.
+// then the after-frame hook (screenshots). In a window the frame pacer then waits for the frame's
+// moment and presents it.
 
 #include <cstdint>
 #include <functional>
 
+#include "engine/runtime/Input.h"
+
 namespace eng {
 
 class Application;
+
+// What a window handed the game, as it arrived: for a recorder.
+struct WindowInput {
+    enum class Kind { Touch, Key, Background, Foreground };
+    Kind       kind = Kind::Touch;
+    TouchPhase phase = TouchPhase::Began; // Touch
+    Point      design;                    // Touch: design units, as a script would give them
+    int        keyCode = 0;               // Key
+};
 
 struct LoopOptions {
     int64_t maxFrames = -1; // stop after this many frames; -1: until the app ends
@@ -22,6 +33,15 @@ struct LoopOptions {
     // A key released in the window that the engine itself does not use: '0'..'9' (keypad digits
     // too) and 'a'..'z' (letters in lower case, whatever the layout's shift state).
     std::function<void(char key)> hostKey;
+    // A window's touches, keys and background/foreground, at the frame they reach the game.
+    std::function<void(int64_t frame, const WindowInput& input)> windowInput;
+    // Frame n's time step as the director gets it, seconds.
+    std::function<void(int64_t frame, double delta)> frameDelta;
+    // A window showed frame n (after its deadline or the display's refresh).
+    std::function<void(int64_t frame)> presented;
+    // A window passes one touch at a time, always touch 0, as a script plays them: a touch that
+    // begins while another is down is left out.
+    bool oneTouchAtATime = false;
 };
 
 class MainLoop {

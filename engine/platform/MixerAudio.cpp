@@ -1,7 +1,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
 
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
@@ -11,6 +16,40 @@ namespace eng {
 
 namespace {
 const char* const TAG = "Audio";
+
+// ALSA prints its own lines to the terminal when there is no sound card ("ALSA lib ... cannot
+// find card '0'"), eight at every start. SDL loads the library at run time; loaded first, it
+// takes a handler that sends them to the debug log instead. No link to ALSA is needed.
+#if defined(__linux__) // ALSA is Linux's; a browser's audio has no such library
+void alsaLine(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char    text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    ENG_LOGD("Audio", "ALSA %s:%d (%s): %s (error %d)", file ? file : "?", line, function ? function : "?",
+             text, err);
+}
+#endif
+
+void quietAlsa() {
+    static bool s_bDone = false;
+    if (s_bDone) {
+        return;
+    }
+    s_bDone = true;
+#if defined(__linux__)
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // kept loaded: it holds our handler
+    if (!alsa) {
+        return;
+    }
+    auto* setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) {
+        setHandler(&alsaLine);
+    }
+#endif
+}
 
 int toMixVolume(float volume) {
     return static_cast<int>(std::lround(volume * float(MIX_MAX_VOLUME)));
@@ -109,13 +148,14 @@ std::unique_ptr<AudioBackend> makeAudioBackend(bool forceSilent) {
     if (forceSilent) {
         return makeSilentAudioBackend();
     }
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        ENG_LOGI(TAG, "no sound device (%s): sound is silent", SDL_GetError());
+        ENG_LOGI(TAG, "no sound device (%s): the game plays silent", SDL_GetError());
         return makeSilentAudioBackend();
     }
     Mix_Init(MIX_INIT_MP3);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        ENG_LOGI(TAG, "the sound device did not open (%s): sound is silent", Mix_GetError());
+        ENG_LOGI(TAG, "no sound device (%s): the game plays silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return makeSilentAudioBackend();

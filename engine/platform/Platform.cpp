@@ -7,6 +7,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Director.h"
@@ -20,7 +21,7 @@ namespace {
 struct State {
     std::unique_ptr<SdlRenderer>  renderer;
     std::unique_ptr<VirtualClock> virtualClock;
-    std::unique_ptr<RealClock>    realClock;
+    std::unique_ptr<FramePacer>   pacer; // a window's frame clock
     bool                          headless = false;
 };
 State& state() {
@@ -33,14 +34,27 @@ SdlRenderer* platformSdlRenderer() {
     return state().renderer.get();
 }
 
+FramePacer* platformFramePacer() {
+    return state().pacer.get();
+}
+
 bool Platform::start(const PlatformOptions& options, std::string& error) {
     if (isStarted()) {
         stop();
     }
     State& s = state();
-    s.renderer = options.headless
-                     ? SdlRenderer::createOffscreen(options.width, options.height, error)
-                     : SdlRenderer::createWindow(options.width, options.height, options.windowTitle, error);
+    if (options.headless) {
+        s.renderer = SdlRenderer::createOffscreen(options.width, options.height, error);
+    } else {
+        WindowOptions window;
+        window.width = options.width;
+        window.height = options.height;
+        window.fitToScreen = options.fitToScreen;
+        window.fullscreen = options.fullscreen;
+        window.title = options.windowTitle;
+        window.className = options.windowClass;
+        s.renderer = SdlRenderer::createWindow(window, error);
+    }
     if (!s.renderer) {
         return false;
     }
@@ -54,8 +68,8 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
         s.virtualClock = std::make_unique<VirtualClock>();
         setFrameClock(s.virtualClock.get());
     } else {
-        s.realClock = std::make_unique<RealClock>();
-        setFrameClock(s.realClock.get());
+        s.pacer = std::make_unique<FramePacer>();
+        setFrameClock(s.pacer.get());
     }
     if (options.wallClockStart) {
         setWallClockStart(*options.wallClockStart);
@@ -69,6 +83,9 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
 
     FileSystem::shared().setAssetRoot(options.assetRoot.empty() ? FileSystem::findDefaultAssetRoot(nullptr)
                                                                 : options.assetRoot);
+    if (!options.headless && !options.windowIcon.empty()) {
+        s.renderer->setIcon(FileSystem::shared().fullPath(options.windowIcon));
+    }
     if (!options.settingsPath.empty()) {
         Settings::shared().open(options.settingsPath);
     }
@@ -94,7 +111,7 @@ void Platform::stop() {
     setFrameClock(nullptr);
     clearWallClockStart();
     s.virtualClock.reset();
-    s.realClock.reset();
+    s.pacer.reset();
     s.headless = false;
 }
 

@@ -15,7 +15,11 @@ struct PlatformOptions {
     bool                   headless = false; // offscreen software renderer + virtual clock, no display
     int                    width = 480;      // window or surface size in pixels
     int                    height = 800;
+    bool                   fitToScreen = true; // window: shrink to the screen, keeping the shape
+    bool                   fullscreen = false; // window: desktop full screen (F11 toggles)
     std::string            windowTitle = "Game";
+    std::string            windowClass;         // window: X11 WM_CLASS / Wayland app id
+    std::string            windowIcon;          // window: a PNG under the asset root; empty: none
     std::string            assetRoot;           // empty: FileSystem::findDefaultAssetRoot
     std::string            settingsPath;        // empty: Settings::defaultPath()
     bool                   silentAudio = false; // no sound device even if one exists

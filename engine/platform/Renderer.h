@@ -1,7 +1,8 @@
 #pragma once
 // The one drawing seam. Two backends: a window (SDL2 accelerated or software) and an offscreen
 // software surface (headless runs, tests). Both draw the 480 x 800 design space stretched over
-// their whole output (exact fit: x and y scaled independently), design y up.
+// their whole output (exact fit: x and y scaled independently), design y up. A window's output
+// is a picture of the design size, which it shows letterboxed in whatever size the window has.
 
 #include <string>
 

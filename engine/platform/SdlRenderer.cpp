@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -18,9 +21,9 @@
 #include "engine/runtime/View.h"
 
 // Index
-//   [setup]     offscreen surface, window, shutdown
+//   [setup]     offscreen surface, window (its picture, letterbox, icon, full screen), shutdown
 //   [textures]  image files, text, texture ownership
-//   [drawing]   design space -> output pixels, one quad
+//   [drawing]   design space -> output pixels, one quad, a window's present
 //   [readback]  screenshots and pixel reads
 
 namespace eng {
@@ -40,6 +43,49 @@ void destroyTexture(void* handle) {
 // Fonts open at whole point sizes.
 int fontPoints(const TextStyle& style) {
     return std::max(1, int(std::lround(style.fontSize)));
+}
+
+// The current GL context is drawn by the CPU (Mesa's llvmpipe or softpipe, or another software
+// rasteriser). False when there is no GL context or it cannot tell.
+bool drawsGlInSoftware() {
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    using GetString = const unsigned char* (*)(unsigned);
+    auto* getString = context ? reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")) : nullptr;
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr; // GL_RENDERER
+    if (!name) {
+        return false;
+    }
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+           renderer.find("Software Rasterizer") != std::string::npos;
+}
+
+// X11 with no window manager running (no owner of the WM_S<screen> selection). False elsewhere.
+bool noWindowManager(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    // SDL has loaded Xlib already; we take two of its functions rather than link it.
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!x11) {
+        return false;
+    }
+    using InternAtom = Atom (*)(Display*, const char*, Bool);
+    using SelectionOwner = Window (*)(Display*, Atom);
+    auto*             intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+    auto*             owner = reinterpret_cast<SelectionOwner>(dlsym(x11, "XGetSelectionOwner"));
+    Display*          display = info.info.x11.display;
+    const std::string selection = "WM_S" + std::to_string(DefaultScreen(display));
+    const bool none = intern && owner && owner(display, intern(display, selection.c_str(), False)) == None;
+    dlclose(x11);
+    return none;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 struct Vec {
@@ -96,8 +142,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     return renderer;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, const std::string& title,
-                                                       std::string& error) {
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowOptions& wanted, std::string& error) {
+    if (!wanted.className.empty()) {
+        // Read once when video starts. A class the player set in the environment stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", wanted.className.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", wanted.className.c_str(), 0);
+    }
     // Left to itself SDL tries every driver and ends on its offscreen one, and the reason the named
     // display failed is lost: only the displays the environment names are tried.
     std::string named; // "DISPLAY=:0", "WAYLAND_DISPLAY=wayland-0 or DISPLAY=:0"
@@ -129,35 +179,85 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(int width, int height, co
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0"); // fingers arrive once, as finger events
+    int      width = std::max(1, wanted.width);
+    int      height = std::max(1, wanted.height);
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+    if (wanted.fitToScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
         (width > usable.w || height > usable.h)) {
         // Keep the shape, leave room for the window frame.
         const double fit = 0.92 * std::min(double(usable.w) / width, double(usable.h) / height);
         width = std::max(1, int(width * fit));
         height = std::max(1, int(height * fit));
     }
+    // Full screen comes once the window is there: without a window manager it is done by hand.
+    const Uint32                 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
-    renderer->m_pWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    renderer->m_pWindow = SDL_CreateWindow(wanted.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!renderer->m_pWindow) {
         error = std::string("the window did not open: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    renderer->m_pRenderer = SDL_CreateRenderer(renderer->m_pWindow, -1, SDL_RENDERER_ACCELERATED);
+    // Only a 60 Hz display's refresh paces one tick a frame; SDL imitates vsync with a
+    // millisecond timer where the display has none, which would be worse than our own clock.
+    const int  hz = renderer->refreshRate();
+    const bool vsync = wanted.vsync && hz >= 59 && hz <= 61;
+    const auto make = [&](Uint32 kind) {
+        return SDL_CreateRenderer(renderer->m_pWindow, -1,
+                                  kind | (vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
+    };
+    renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer->m_pRenderer && !std::getenv("SDL_RENDER_DRIVER") && drawsGlInSoftware()) {
+        // GL drawn by the CPU (no graphics card, e.g. Xvfb) costs twice SDL's own software renderer.
+        SDL_DestroyRenderer(renderer->m_pRenderer);
+        renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
+        ENG_LOGD(TAG, "GL is drawn in software here: SDL's software renderer instead");
+    }
     if (!renderer->m_pRenderer) {
         ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
-        renderer->m_pRenderer = SDL_CreateRenderer(renderer->m_pWindow, -1, SDL_RENDERER_SOFTWARE);
+        renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
     }
     if (!renderer->m_pRenderer) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
     }
-    if (!renderer->setUp(error)) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer->m_pRenderer, &info);
+    renderer->m_bVsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    ENG_LOGD(TAG, "window renderer %s, display %d Hz, vsync %s", info.name, hz,
+             renderer->m_bVsync ? "on" : "off");
+    if (!renderer->setUp(error) || !renderer->makePicture(error)) {
         return nullptr;
     }
+    if (wanted.fullscreen) {
+        renderer->toggleFullscreen();
+    }
     return renderer;
+}
+
+bool SdlRenderer::makePicture(std::string& error) {
+    if (m_pPicture) {
+        SDL_DestroyTexture(m_pPicture);
+        m_pPicture = nullptr;
+    }
+    const Size design = View::shared().designSize();
+    m_nWidth = std::max(1, int(std::lround(design.width)));
+    m_nHeight = std::max(1, int(std::lround(design.height)));
+    m_bPicture = m_bFresh = m_bFrameDone = false;
+    if (m_pKept) {
+        SDL_FreeSurface(m_pKept);
+        m_pKept = nullptr;
+    }
+    // RGB888 as offscreen: the software renderer gives the same pixels in both.
+    m_pPicture =
+        SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, m_nWidth, m_nHeight);
+    if (!m_pPicture) {
+        error = std::string("the window's renderer cannot draw into a picture: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_pPicture, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -173,6 +273,9 @@ SdlRenderer::~SdlRenderer() {
         TTF_CloseFont(font);
     }
     m_aFonts.clear();
+    if (m_pPicture) {
+        SDL_DestroyTexture(m_pPicture);
+    }
     if (m_pRenderer) {
         SDL_DestroyRenderer(m_pRenderer);
         TTF_Quit(); // setUp ran: one TTF_Init to balance
@@ -194,15 +297,94 @@ void SdlRenderer::refreshOutputSize() {
     if (SDL_GetRendererOutputSize(m_pRenderer, &width, &height) != 0 || width <= 0 || height <= 0) {
         return;
     }
+    if (m_pWindow) {
+        if (width != m_nWindowW || height != m_nWindowH) {
+            m_nWindowW = width;
+            m_nWindowH = height;
+            m_bRepaint = true;
+        }
+        return;
+    }
     if (width != m_nWidth || height != m_nHeight) {
         m_nWidth = width;
         m_nHeight = height;
-        if (m_pKept) {
-            SDL_FreeSurface(m_pKept);
-            m_pKept = nullptr;
-            m_bFrameDone = false;
-        }
     }
+}
+
+int SdlRenderer::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int       display = m_pWindow ? SDL_GetWindowDisplayIndex(m_pWindow) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate;
+}
+
+void SdlRenderer::setVsync(bool on) {
+    if (m_pRenderer && SDL_RenderSetVSync(m_pRenderer, on ? 1 : 0) == 0) {
+        m_bVsync = on;
+    } else if (!on) {
+        m_bVsync = false;
+    }
+}
+
+bool SdlRenderer::setIcon(const std::string& absolutePath) {
+    if (!m_pWindow) {
+        return false;
+    }
+    SDL_Surface* icon = absolutePath.empty() ? nullptr : IMG_Load(absolutePath.c_str());
+    if (!icon) {
+        ENG_LOGW(TAG, "the window icon \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(m_pWindow, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void SdlRenderer::toggleFullscreen() {
+    if (!m_pWindow) {
+        return;
+    }
+    if (m_bHandMadeFull) {
+        // Back to the window as it was.
+        SDL_SetWindowBordered(m_pWindow, SDL_TRUE);
+        SDL_SetWindowSize(m_pWindow, m_rcWindowed[2], m_rcWindowed[3]);
+        SDL_SetWindowPosition(m_pWindow, m_rcWindowed[0], m_rcWindowed[1]);
+        m_bHandMadeFull = false;
+    } else if ((SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(m_pWindow, 0);
+    } else if (noWindowManager(m_pWindow)) {
+        // Nobody acts on a full-screen request (X11 without a window manager): a window without a
+        // frame over the whole display does the same.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(m_pWindow), 0), &display) == 0) {
+            SDL_GetWindowPosition(m_pWindow, &m_rcWindowed[0], &m_rcWindowed[1]);
+            SDL_GetWindowSize(m_pWindow, &m_rcWindowed[2], &m_rcWindowed[3]);
+            SDL_SetWindowBordered(m_pWindow, SDL_FALSE);
+            SDL_SetWindowPosition(m_pWindow, display.x, display.y);
+            SDL_SetWindowSize(m_pWindow, display.w, display.h);
+            m_bHandMadeFull = true;
+        }
+    } else if (SDL_SetWindowFullscreen(m_pWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        ENG_LOGW(TAG, "full screen did not start: %s", SDL_GetError());
+    }
+    refreshOutputSize();
+    m_bRepaint = true;
+}
+
+bool SdlRenderer::windowToView(float x, float y, bool clamp, Point& view) const {
+    // Window coordinates differ from output pixels on high-density screens.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    const float fx = w > 0 ? float(m_nWindowW) / float(w) : 1.0f;
+    const float fy = h > 0 ? float(m_nWindowH) / float(h) : 1.0f;
+    return windowToPicture(box(), m_nWidth, m_nHeight, {x * fx, y * fy}, clamp, view);
+}
+
+bool SdlRenderer::fingerToView(float x, float y, bool clamp, Point& view) const {
+    return windowToPicture(box(), m_nWidth, m_nHeight, {x * float(m_nWindowW), y * float(m_nWindowH)}, clamp,
+                           view);
 }
 
 // [textures] ---------------------------------------------------------------------------------
@@ -302,6 +484,14 @@ bool SdlRenderer::measureText(const std::string& text, const TextStyle& style, S
 void SdlRenderer::beginFrame(Color4 clear) {
     refreshOutputSize();
     const Size design = View::shared().designSize();
+    if (m_pWindow) {
+        std::string error;
+        if ((m_nWidth != int(std::lround(design.width)) || m_nHeight != int(std::lround(design.height))) &&
+            !makePicture(error)) {
+            ENG_LOGE(TAG, "%s", error.c_str());
+        }
+        SDL_SetRenderTarget(m_pRenderer, m_pPicture);
+    }
     m_fScaleX = float(m_nWidth) / design.width;
     m_fScaleY = float(m_nHeight) / design.height;
     m_fDesignH = design.height;
@@ -412,14 +602,10 @@ void SdlRenderer::endFrame() {
         m_bFrameDone = true;
         return;
     }
-    // Keep a copy before presenting, when asked: after the swap the back buffer is undefined.
+    // The picture is the frame; a copy is kept only when asked, as reading back stalls.
     m_bFrameDone = false;
     if (m_bKeepNext) {
         m_bKeepNext = false;
-        if (m_pKept && (m_pKept->w != m_nWidth || m_pKept->h != m_nHeight)) {
-            SDL_FreeSurface(m_pKept); // the window was resized
-            m_pKept = nullptr;
-        }
         if (!m_pKept) {
             m_pKept = SDL_CreateRGBSurfaceWithFormat(0, m_nWidth, m_nHeight, 32, SDL_PIXELFORMAT_RGB888);
         }
@@ -428,7 +614,29 @@ void SdlRenderer::endFrame() {
                                                 m_pKept->pitch) == 0;
         }
     }
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    m_bPicture = m_bFresh = true;
+}
+
+bool SdlRenderer::present() {
+    if (!m_pWindow || !hasPictureToPresent()) {
+        return false;
+    }
+    m_bFresh = m_bRepaint = false;
+    refreshOutputSize();
+    m_bRepaint = false;
+    SDL_SetRenderTarget(m_pRenderer, nullptr);
+    SDL_SetRenderDrawColor(m_pRenderer, 0, 0, 0, 255); // the bars; before the first frame, all of it
+    SDL_RenderClear(m_pRenderer);
+    if (m_bPicture) {
+        const PixelBox place = box();
+        const bool     scaled = place.w != m_nWidth || place.h != m_nHeight;
+        SDL_SetTextureScaleMode(m_pPicture, scaled ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        const SDL_Rect target{place.x, place.y, place.w, place.h};
+        SDL_RenderCopy(m_pRenderer, m_pPicture, nullptr, &target);
+    }
     SDL_RenderPresent(m_pRenderer);
+    return true;
 }
 
 // [readback] ---------------------------------------------------------------------------------

@@ -2,6 +2,11 @@
 // The SDL2 backend of the Renderer: a resizable window (accelerated renderer, software when
 // none is available) or an offscreen RGB888 surface with SDL's software renderer, which needs
 // no display and gives the same pixels on every machine. Private to engine/platform/.
+//
+// A window draws each frame into a picture of the design size (the game's view, exact fit, as
+// offscreen) and presents that picture letterboxed in the window, scaled with linear filtering
+// when the window is not the picture's own size. The last picture stays, so a paused or exposed
+// window is repainted without drawing the game.
 
 #include <map>
 #include <memory>
@@ -9,6 +14,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/Renderer.h"
 
 struct SDL_Window;
@@ -21,6 +27,17 @@ namespace eng {
 
 class SdlRenderer;
 
+// What the window looks like when it opens.
+struct WindowOptions {
+    int         width = 480; // pixels
+    int         height = 800;
+    bool        fitToScreen = true; // shrink, keeping the shape, when the screen is smaller
+    bool        fullscreen = false; // desktop full screen
+    std::string title;
+    std::string className;    // X11 WM_CLASS / Wayland app id; empty: SDL's own choice
+    bool        vsync = true; // present with the display's refresh when it is 60 Hz
+};
+
 // What Texture::backendHandle() points at for this backend.
 struct SdlTexture {
     SDL_Texture* texture; // null once the renderer that made it is gone
@@ -31,11 +48,11 @@ class SdlRenderer final : public Renderer {
 public:
     // Offscreen surface of width x height pixels. Null (with `error`) on failure.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height, std::string& error);
-    // A window of width x height pixels (scaled down to fit the screen). Needs SDL video.
-    static std::unique_ptr<SdlRenderer> createWindow(int width, int height, const std::string& title,
-                                                     std::string& error);
+    // A window as `wanted` says. Needs SDL video.
+    static std::unique_ptr<SdlRenderer> createWindow(const WindowOptions& wanted, std::string& error);
     ~SdlRenderer() override;
 
+    // The game's view in pixels: the surface, or a window's picture (not the window itself).
     int outputWidth() const override { return m_nWidth; }
     int outputHeight() const override { return m_nHeight; }
 
@@ -53,7 +70,7 @@ public:
     bool   savePng(const std::string& path, std::string* reason = nullptr) override;
     Color4 readPixel(int x, int y) override;
 
-    // Window: the output size changed (resize); re-reads it. Offscreen: no-op.
+    // Window: the window's size changed; re-reads it and repaints. Offscreen: no-op.
     void          refreshOutputSize();
     SDL_Window*   window() const { return m_pWindow; }
     SDL_Renderer* sdlRenderer() const { return m_pRenderer; }
@@ -61,9 +78,27 @@ public:
 
     void forget(SdlTexture* texture) { m_aTextures.erase(texture); }
 
+    // Window: shows the last finished picture letterboxed, when it is new or a repaint was asked
+    // for; false when there was nothing to show (then nothing waited for the display).
+    bool present();
+    bool hasPictureToPresent() const { return m_bFresh || m_bRepaint; }
+    void requestRepaint() { m_bRepaint = true; } // the window was exposed, restored or resized
+    // Window coordinates (SDL's mouse units) -> view pixels of the picture; see windowToPicture.
+    bool windowToView(float x, float y, bool clamp, Point& view) const;
+    // Finger coordinates (0..1 across the window) -> view pixels of the picture.
+    bool fingerToView(float x, float y, bool clamp, Point& view) const;
+    void toggleFullscreen();
+    bool setIcon(const std::string& absolutePath); // a PNG; false (with a log line) when it does not load
+    // Presents wait for the display's refresh. False when the renderer cannot, or was told not to.
+    bool vsync() const { return m_bVsync; }
+    void setVsync(bool on);
+    int  refreshRate() const; // of the window's display, Hz; 0 when unknown
+
 private:
     SdlRenderer() = default;
     bool         setUp(std::string& error); // common part after the SDL renderer exists
+    bool         makePicture(std::string& error);
+    PixelBox     box() const { return letterbox(m_nWindowW, m_nWindowH, m_nWidth, m_nHeight); }
     TTF_Font*    font(const std::string& file, int points);
     SDL_Surface* lastFrame(); // the surface that holds the last finished frame, or null
 
@@ -71,9 +106,18 @@ private:
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Surface*  m_pSurface = nullptr; // offscreen target
     SDL_Surface*  m_pKept = nullptr;    // window: copy of the last frame, read back before present
-    int           m_nWidth = 0;
+    SDL_Texture*  m_pPicture = nullptr; // window: the frame as drawn, design size, presented letterboxed
+    int           m_nWidth = 0;         // the view: surface or picture size
     int           m_nHeight = 0;
-    float         m_fScaleX = 1.0f; // design unit -> output pixels, this frame
+    int           m_nWindowW = 0; // window: output pixels of the whole window
+    int           m_nWindowH = 0;
+    bool          m_bPicture = false; // window: m_pPicture holds a finished frame
+    bool          m_bFresh = false;   // window: a frame was finished since the last present
+    bool          m_bRepaint = false; // window: present the last picture again
+    bool          m_bVsync = false;
+    bool          m_bHandMadeFull = false;        // window: full screen without a window manager, by hand
+    int           m_rcWindowed[4] = {0, 0, 0, 0}; // window: x, y, w, h before that full screen
+    float         m_fScaleX = 1.0f;               // design unit -> output pixels, this frame
     float         m_fScaleY = 1.0f;
     float         m_fDesignH = 800.0f;  // design height, to turn y up into y down
     bool          m_bFrameDone = false; // a frame was finished since the start (window: and kept)

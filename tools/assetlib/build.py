@@ -131,7 +131,7 @@ fonts/BPreplayBold.ttf
     fonts-quicksand (Quicksand-Bold.ttf); only the file name differs, the font's own names are
     untouched. SIL Open Font License 1.1: see Quicksand-OFL-1.1.txt.
 
-Resource/ and sound/
+Resource/, icon/ and sound/
     Drawn and synthesised for this game by the project's own sources: the drawings in art/*.py
     are rendered by tools/make-assets, the sounds are the recipes in art/sounds.py. No third-party
     artwork or recordings are used. They are part of the game and are distributed under the same

@@ -59,11 +59,11 @@ void FillMark(Canvas& canvas, int nLeft, int nTop, int nWidth, int nHeight, MapM
 const char* RoomName(int nLevel) {
     switch (nLevel) {
     case 1:
-        return "double door";
+        return "Double Door"; // the names on the level cards
     case 2:
-        return "single door";
+        return "Kitchen Door";
     default:
-        return "bathroom window";
+        return "Bath Window";
     }
 }
 

@@ -138,6 +138,10 @@ void runOne(PageLoop& loop) {
     if (loop.options.afterFrame) {
         loop.options.afterFrame(loop.frames);
     }
+    // The frame was drawn into the picture; the canvas shows it now (the browser paces us).
+    if (SdlRenderer* renderer = platformSdlRenderer(); renderer && renderer->isWindow()) {
+        renderer->present();
+    }
     loop.lastFrameMs = emscripten_get_now() - started;
     if (++loop.frames == 1) {
         EM_ASM({

@@ -1,0 +1,96 @@
+// The host's window flags and what a recording relies on in its replay: flags that need a window
+// or that a recording cannot go with are refused before anything is written; a script's
+// '# clock' header is the replay's wall clock (the flag wins); 'background' pauses the game
+// until 'foreground'. The window itself is driven under Xvfb by window_record_test.sh.
+
+#include "tests/host/HostFixture.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowHostTest : public HostRun {};
+
+TEST_F(WindowHostTest, WindowFlagsAreCheckedBeforeAnythingIsWritten) {
+    const fs::path good = writeScript("good.script", "at 1 shot x.png\n");
+    const fs::path record = m_dir / "session.script";
+    const fs::path precious = m_dir / "precious.xml";
+    std::ofstream(precious) << "<map></map>\n";
+    struct Case {
+        std::vector<std::string> args;
+        const char*              named;
+    } cases[] = {
+        {{"--headless", "--fullscreen"}, "--fullscreen"},
+        {{"--headless", "--window-size", "600x1000"}, "--window-size"},
+        {{"--headless", "--record", record.string()}, "--record"},
+        {{"--headless", "--pacing-report"}, "--pacing-report"},
+        {{"--window-size", "600"}, "--window-size"},
+        {{"--window-size", "0x1000"}, "--window-size"},
+        {{"--window-size", "600x1000x2"}, "--window-size"},
+        {{"--window-size", "600x99999"}, "--window-size"},
+        {{"--window-size", "x1000"}, "--window-size"},
+        {{"--record", m_dir.string()}, "--record"},
+        {{"--record", record.string(), "--script", good.string()}, "--record"},
+        {{"--record", record.string(), "--monkey", "3"}, "--record"},
+        {{"--java-keys=yes"}, "--java-keys"},
+        {{"--record", precious.string()}, "is not a recording"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--settings", (m_dir / "settings.xml").string()});
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const Result result = run(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(record)) << "no recording begun";
+        EXPECT_FALSE(fs::exists(m_dir / "settings.xml"));
+        EXPECT_EQ(readAll(precious), "<map></map>\n") << "a file that is not a recording stays as it was";
+    }
+}
+
+// The wind of the first throw shows in the room at once: the picture tells the clock apart.
+TEST_F(WindowHostTest, AScriptsClockHeaderIsItsWallClockUnlessTheFlagSaysOtherwise) {
+    const std::string body = "at 10 shot wind.png\nat 11 quit\n";
+    const fs::path    header = writeScript("header.script", "# a recording\n# clock 1700000000\n" + body);
+    const fs::path    late = writeScript("late.script", "at 0 shot first.png\n# clock 1700000000\n" + body);
+    const fs::path    plain = writeScript("plain.script", body);
+    const auto        wind = [&](const fs::path& script, std::vector<std::string> more) {
+        fs::remove_all(m_dir / "shots");
+        fs::remove(m_dir / "settings.xml");
+        more.insert(more.end(), {"--level", "1"});
+        const Result result = run(headless(script, more));
+        EXPECT_EQ(result.status, 0) << result.err;
+        return readAll(m_dir / "shots" / "wind.png");
+    };
+    const std::string byFlag = wind(plain, {"--clock", "1700000000"});
+    const std::string other = wind(plain, {"--clock", "1600000003"});
+    ASSERT_FALSE(byFlag.empty());
+    ASSERT_NE(byFlag, other) << "two clocks, two winds: the test can tell them apart";
+    EXPECT_EQ(wind(header, {}), byFlag);
+    EXPECT_EQ(wind(header, {"--clock", "1600000003"}), other) << "the flag wins over the header";
+    EXPECT_EQ(wind(late, {"--clock", "1600000003"}), other) << "a clock comment after a command is a comment";
+}
+
+TEST_F(WindowHostTest, BackgroundPausesTheGameUntilForeground) {
+    // The fan turns every tick: frames that differ are frames that ran.
+    const fs::path script = writeScript("pause.script", "at 20 shot before.png\n"
+                                                        "at 30 background\n"
+                                                        "at 40 shot paused-a.png\n"
+                                                        "at 80 shot paused-b.png\n"
+                                                        "at 100 foreground\n"
+                                                        "at 120 shot after.png\n"
+                                                        "at 121 quit\n");
+    const Result   result = run(headless(script, {"--level", "1", "--clock", "1700000000"}));
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto shot = [&](const char* name) { return readAll(m_dir / "shots" / name); };
+    ASSERT_FALSE(shot("before.png").empty());
+    EXPECT_NE(shot("before.png"), shot("paused-a.png")) << "the fan turned until the pause";
+    EXPECT_EQ(shot("paused-a.png"), shot("paused-b.png")) << "nothing moves in the background";
+    EXPECT_NE(shot("paused-b.png"), shot("after.png")) << "and everything again after it";
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A real window under Xvfb, played with xdotool as a player would (the main menu's play button,
+# a room, a throw, the window hidden and shown again, G for points from the Java part, the shop
+# and back, back to the menu, the back key that ends the game) with --record and --java-keys; the
+# recording replayed headless must give the same journal of the Java part's calls and the same
+# saved progress. Then, without --java-keys, G gives nothing, and Alt+F4 ends each host cleanly
+# where no window manager would.
+# Usage: window_record_test.sh TUMBLEPAW ASSETS [TUMBLEPAW_JVM]
+set -euo pipefail
+
+if [[ -z "${TP_UNDER_XVFB:-}" ]]; then
+  for tool in xvfb-run xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing (scripts/bootstrap installs it)"; exit 77; }
+  done
+  # -a: a display number nobody else uses
+  exec env TP_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 800x1100x24" "$0" "$@"
+fi
+
+game=$1 assets=$2 jvm=${3:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+key=000102030405060708090A0B0C0D0E0F
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.err; do [[ -f "$f" ]] && { echo "--- $f"; tail -20 "$f"; }; done
+  exit 1
+}
+
+# The window of a program just started, once it is there.
+window_of() {
+  timeout 30 xdotool search --sync --class tumblepaw | tail -1
+}
+
+# 700 x 1000 pixels: the 3:5 picture is 600 x 1000 with bars of 50 on each side, so every
+# point goes through the letterbox. A design point (x, y up) -> window pixels.
+W=700 H=1000
+px() { awk -v x="$1" 'BEGIN { printf "%d", 50 + x * 1.25 }'; }
+py() { awk -v y="$1" 'BEGIN { printf "%d", (800 - y) * 1.25 }'; }
+
+tap() {
+  xdotool mousemove --window "$win" "$(px "$1")" "$(py "$2")" mousedown 1
+  sleep 0.1
+  xdotool mouseup 1
+  sleep "${3:-1}"
+}
+
+"$game" --window-size ${W}x${H} --assets "$assets" --settings "$work/window.xml" --device-key $key \
+  --events "$work/window.jsonl" --record "$work/session.script" --java-keys --log warn \
+  >"$work/window.out" 2>"$work/window.err" &
+pid=$!
+win=$(window_of) || fail "no window appeared"
+sleep 1.5
+
+xdotool mousemove --window "$win" 20 500 click 1   # the bar beside the picture: nothing
+sleep 0.5
+tap 236.55 384.33 1.5    # play: the level select
+tap 240 366.67 2         # the first room's picture
+# A throw: from the animal, upward, in a few moves
+xdotool mousemove --window "$win" "$(px 240)" "$(py 108.33)" mousedown 1
+for step in 1 2 3 4; do
+  sleep 0.03
+  xdotool mousemove --window "$win" "$(px "$((240 + step * 5))")" "$(py "$((108 + step * 22))")"
+done
+xdotool mouseup 1
+sleep 4                  # the flight, the fade and the score-up
+xdotool windowunmap --sync "$win"   # hidden: the background
+sleep 0.5
+xdotool windowmap --sync "$win"
+sleep 0.5
+xdotool key --window "$win" g       # the Java part grants 50 points
+sleep 0.5
+tap 78 81 1.5            # the shop
+tap 423 725.83 1         # close it
+tap 66.6 733 1.5         # back: the level select
+xdotool key --window "$win" Escape   # back: the main menu
+sleep 1
+xdotool key --window "$win" Escape   # back on the main menu ends the game
+status=0
+timeout 30 tail --pid=$pid -f /dev/null || fail "the game did not end with the back key"
+wait $pid || status=$?
+[[ $status -eq 0 ]] || fail "the window run ended with status $status"
+
+grep -q '"name":"levelselect"' "$work/window.jsonl" || fail "the level select was never reached"
+grep -q '"name":"level_1_\(point\|miss\)"' "$work/window.jsonl" || fail "no throw was decided in the room"
+grep -q '^# clock [0-9]*$' "$work/session.script" || fail "the recording has no clock"
+for line in ' down ' ' background$' ' foreground$' ' java scene 1 50 0$'; do
+  grep -q "$line" "$work/session.script" || fail "the recording has no '$line'"
+done
+
+"$game" --headless --script "$work/session.script" --assets "$assets" --settings "$work/replay.xml" \
+  --device-key $key --events "$work/replay.jsonl" >"$work/replay.out" 2>"$work/replay.err" ||
+  fail "the replay failed"
+cmp "$work/window.jsonl" "$work/replay.jsonl" || {
+  diff "$work/window.jsonl" "$work/replay.jsonl" | head -20
+  fail "the replay's journal differs"
+}
+cmp "$work/window.xml" "$work/replay.xml" || fail "the replay saved other progress"
+"$game" --print-save --settings "$work/window.xml" --device-key $key | grep -q '"points":5[01],' ||
+  fail "G with --java-keys did not grant 50 points"
+
+# Alt+F4 where no window manager closes the window: the game ends itself, status 0, on both hosts.
+for host in "$game" $jvm; do
+  "$host" --assets "$assets" --settings "$work/close.xml" --device-key $key --log warn \
+    >"$work/close.out" 2>"$work/close.err" &
+  pid=$!
+  win=$(window_of) || fail "no window appeared for $host"
+  sleep 1
+  xdotool mousemove --window "$win" 100 100 key g   # no --java-keys: nothing
+  sleep 0.5
+  xdotool key alt+F4
+  timeout 30 tail --pid=$pid -f /dev/null || fail "$host did not end with Alt+F4"
+  status=0
+  wait $pid || status=$?
+  [[ $status -eq 0 ]] || fail "$host ended with status $status after Alt+F4"
+  "$game" --print-save --settings "$work/close.xml" --device-key $key | grep -q '"points":0,' ||
+    fail "G gave points without --java-keys in $host"
+done
+echo "window session: $(grep -c ' dt ' "$work/session.script") frames recorded and replayed alike"
