@@ -9,9 +9,10 @@ namespace host {
 
 class DesktopJavaPart final : public JavaPart {
 public:
-    bool start(const JavaPartSetup& setup, std::string& error) override;
-    void deliver(const Step& step) override;
-    void stop() override;
+    bool        start(const JavaPartSetup& setup, std::string& error) override;
+    std::string unreadableInstallKey() override { return m_standIn.unreadableInstallKey(); }
+    void        deliver(const Step& step) override;
+    void        stop() override;
 
 private:
     JavaPartStandIn m_standIn;

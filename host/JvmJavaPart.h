@@ -13,9 +13,10 @@ inline constexpr const char* JAVA_SCREENS_CLASS = "com/tumblepaw/jni/JavaScreens
 
 class JvmJavaPart final : public JavaPart {
 public:
-    bool start(const JavaPartSetup& setup, std::string& error) override;
-    void deliver(const Step& step) override;
-    void stop() override;
+    bool        start(const JavaPartSetup& setup, std::string& error) override;
+    std::string unreadableInstallKey() override;
+    void        deliver(const Step& step) override;
+    void        stop() override;
 };
 
 } // namespace host
