@@ -468,4 +468,215 @@ TEST_F(Progress, ThirtyPairsOfFirstLaunchesAgreeOnOneKey) {
     }
 }
 
+// One rule for a key file on both hosts: what is taken as the key (the progress under its 32
+// digits reads), what holds no key (moved aside, a new key made) and what is refused unread
+// (the session is not saved), with the same words from both.
+enum KeyOutcome { KEY, NOT_A_KEY, REFUSED };
+enum KeyKind { A_FILE, A_FOLDER, A_FIFO, A_LINK };
+struct KeyFile {
+    const char* name;
+    std::string content; // of a regular file
+    KeyKind     kind;
+    KeyOutcome  outcome;
+};
+const std::string    DIGITS = "0123456789abcdef0123456789ABCDEF";
+std::vector<KeyFile> KeyFiles() {
+    return {
+        {"digits and a newline", DIGITS + "\n", A_FILE, KEY},
+        {"digits alone", DIGITS, A_FILE, KEY},
+        {"a Windows line end", DIGITS + "\r\n", A_FILE, KEY},
+        {"forty newlines", DIGITS + std::string(40, '\n'), A_FILE, KEY},
+        {"spaces and tabs", DIGITS + " \t \n", A_FILE, KEY},
+        {"white space up to 4 KiB", DIGITS + std::string(4096 - 32, ' '), A_FILE, KEY},
+        {"white space past 4 KiB", DIGITS + std::string(4097 - 32, ' '), A_FILE, NOT_A_KEY},
+        {"a space in front", " " + DIGITS, A_FILE, NOT_A_KEY},
+        {"31 digits", DIGITS.substr(1) + "\n", A_FILE, NOT_A_KEY},
+        {"33 digits", DIGITS + "0\n", A_FILE, NOT_A_KEY},
+        {"a letter after", DIGITS + "x\n", A_FILE, NOT_A_KEY},
+        {"a NUL after", DIGITS + std::string(1, '\0'), A_FILE, NOT_A_KEY},
+        {"empty", "", A_FILE, NOT_A_KEY},
+        {"a folder", "", A_FOLDER, REFUSED},
+        {"a FIFO", "", A_FIFO, REFUSED},
+        {"a link to a key file", "", A_LINK, REFUSED},
+    };
+}
+
+class KeyFileRule : public Progress, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(KeyFileRule, BothHostsTakeSetAsideOrRefuseAKeyFileAlike) {
+    const KeyFile c = KeyFiles()[GetParam()];
+    SCOPED_TRACE(c.name);
+    std::vector<Result>      looks, runs;
+    std::vector<std::string> after;
+    for (const HostProgram& host : Hosts()) {
+        SCOPED_TRACE(host.name);
+        const fs::path data = folder("rule"); // the same path for both, so are the words
+        ASSERT_EQ(launch(host.program, play(data, "earn20.script", {"--device-key", DIGITS})).status, 0);
+        const fs::path key = data / "device.key";
+        switch (c.kind) {
+        case A_FILE:
+            std::ofstream(key, std::ios::binary) << c.content;
+            break;
+        case A_FOLDER:
+            fs::create_directory(key);
+            break;
+        case A_FIFO:
+            ASSERT_EQ(mkfifo(key.c_str(), 0600), 0);
+            break;
+        case A_LINK:
+            std::ofstream(data / "elsewhere.key") << DIGITS << "\n";
+            giveAway(data / "elsewhere.key");
+            fs::create_symlink("elsewhere.key", key);
+            break;
+        }
+        giveAway(key);
+        looks.push_back(
+            launch(host.program, {"--print-save", "--settings", (data / "settings.xml").string()}));
+        EXPECT_EQ(looks.back().status, 0) << looks.back().err;
+        EXPECT_EQ(looks.back().out.find(R"("points":20)") != std::string::npos, c.outcome == KEY)
+            << looks.back().out;
+        runs.push_back(launch(host.program, play(data, "earn1.script")));
+        EXPECT_EQ(runs.back().status, c.outcome == REFUSED ? 1 : 0) << runs.back().err;
+        if (c.outcome == NOT_A_KEY) {
+            EXPECT_EQ(readAll(data / "device.key.unreadable-1"), c.content) << "kept as it was";
+            EXPECT_EQ(readAll(key).size(), 33u) << "a new key made";
+        } else if (c.outcome == KEY) {
+            EXPECT_EQ(readAll(key), c.content) << "the key stays as it is";
+            EXPECT_NE(progress(host.program, data).find(R"("points":21)"), std::string::npos);
+        } else {
+            EXPECT_NE(runs.back().err.find("device.key\" cannot be read ("), std::string::npos)
+                << runs.back().err;
+        }
+        after.push_back(readAll(data / "settings.xml"));
+        fs::remove_all(data);
+    }
+    for (size_t h = 1; h < looks.size(); ++h) {
+        EXPECT_EQ(looks[h].out, looks[0].out) << "both hosts read the same";
+        EXPECT_EQ(looks[h].err, looks[0].err);
+        EXPECT_EQ(runs[h].err, runs[0].err) << "in the same words";
+        if (c.outcome != NOT_A_KEY) {
+            EXPECT_EQ(after[h], after[0]) << "and save the same";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKeyFile, KeyFileRule, ::testing::Range(size_t(0), KeyFiles().size()));
+
+// A FIFO, a device or a huge file where a file is read, and absurd numbers: each ends at once in
+// a message naming what was refused, on both hosts; nothing waits, nothing grows.
+TEST_F(Progress, SpecialFilesAndAbsurdInputsEndInAMessage) {
+    const fs::path fifo = m_dir / "a.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    giveAway(fifo);
+    const fs::path huge = m_dir / "huge.xml";
+    {
+        std::ofstream out(huge);
+        out << "<map>\n<string name=\"padding\">" << std::string((16 << 20) - 40, 'p')
+            << "</string>\n</map>\n";
+    }
+    giveAway(huge);
+    const fs::path hugeScript = writeScript("huge.script", std::string((16 << 20) + 1, '#'));
+    std::string    swipes;
+    for (int i = 0; i < 2000; ++i)
+        swipes += "at " + std::to_string(i) + " swipe 1 1 2 2 600\n";
+    const fs::path    longSwipes = writeScript("swipes.script", swipes);
+    const std::string hugeBefore = readAll(huge);
+    const struct {
+        std::vector<std::string> args;
+        int                      status;
+        const char*              says;
+    } CASES[] = {
+        {{"--headless", "--frames", "3", "--settings", fifo.string()},
+         1,
+         "a.fifo\" cannot be read (not a regular file)"},
+        {{"--print-save", "--settings", fifo.string()}, 0, "a.fifo\" cannot be read (not a regular file)"},
+        {{"--headless", "--frames", "3", "--settings", "/dev/zero"},
+         1,
+         "\"/dev/zero\" cannot be read (not a regular file)"},
+        {{"--print-save", "--settings", "/dev/zero"}, 0, "\"/dev/zero\" cannot be read (not a regular file)"},
+        {{"--headless", "--frames", "3", "--settings", huge.string()},
+         1,
+         "huge.xml\" cannot be read (larger than 16 MiB)"},
+        {{"--headless", "--script", "/dev/zero"}, 2, "--script: cannot read '/dev/zero': not a regular file"},
+        {{"--headless", "--script", hugeScript.string()}, 2, "huge.script': larger than 16 MiB"},
+        {{"--headless", "--script", longSwipes.string()}, 2, "more than 1000000 input steps"},
+        {{"--headless", "--clock", "9223372036854775807"},
+         2,
+         "--clock: give a whole number of seconds since 1970, from 0 to 1099511627776"},
+        {{"--headless", "--clock", "1099511627777"}, 2, "--clock: give"},
+        {{"--headless", "--frames", "30", "--clock", "1099511627776", "--settings",
+          (m_dir / "c.xml").string()},
+         0,
+         nullptr},
+    };
+    for (const HostProgram& host : Hosts()) {
+        for (const auto& c : CASES) {
+            SCOPED_TRACE(std::string(host.name) + ": " + ::testing::PrintToString(c.args));
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--assets", TP_ASSET_ROOT, "--device-key", KEY_A});
+            const Result r = launch(host.program, args);
+            EXPECT_EQ(r.status, c.status) << r.err;
+            if (c.says) {
+                EXPECT_EQ(count(r.err, c.says), 1u) << r.err;
+            }
+        }
+    }
+    EXPECT_TRUE(readAll(huge) == hugeBefore) << "a file too large to read is never saved over";
+}
+
+// A settings file that is a link is saved through to its target, in the target's folder, and
+// stays a link.
+TEST_F(Progress, ALinkedSettingsFileIsSavedThroughToItsTarget) {
+    for (const HostProgram& host : Hosts()) {
+        SCOPED_TRACE(host.name);
+        const fs::path data = folder(std::string("link-") + host.name);
+        const fs::path store = folder(std::string("store-") + host.name);
+        fs::create_symlink("../store-" + std::string(host.name) + "/real.xml", data / "settings.xml");
+        giveAway(data / "settings.xml");
+        ASSERT_EQ(launch(host.program, play(data, "earn20.script")).status, 0);
+        ASSERT_EQ(launch(host.program, play(data, "earn1.script")).status, 0);
+        EXPECT_TRUE(fs::is_symlink(data / "settings.xml"));
+        EXPECT_NE(readAll(store / "real.xml").find("tumblepaw_points"), std::string::npos);
+        EXPECT_EQ(progress(host.program, data), Saved(21, CAT_AND_DOG));
+        for (const fs::path& f : {data, store})
+            for (const auto& entry : fs::directory_iterator(f))
+                EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
+// A file that does not parse, in a folder the game may not write when it starts: it cannot be
+// moved aside, so nothing of the session is saved, even once the folder is writable again; the
+// next run moves it aside whole.
+TEST_F(Progress, AFileThatDoesNotParseIsNeverSavedOver) {
+    const std::string broken = "<map><int name=\"tumblepaw_highscore1\" value=\"7\"/>";
+    writeScript("later.script", "at 200 java scene 1 5 0\nat 210 quit\n");
+    for (const HostProgram& host : Hosts()) {
+        SCOPED_TRACE(host.name);
+        const fs::path data = folder(std::string("broken-") + host.name);
+        std::ofstream(data / "settings.xml") << broken;
+        std::ofstream(data / "tumblepaw.lock");
+        for (const auto& entry : fs::directory_iterator(data))
+            giveAway(entry.path());
+        fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
+        std::vector<std::string> args = play(data, "later.script", {"--device-key", KEY_A});
+        args.erase(args.begin() + 1); // drawn, so that it lasts
+        const pid_t    running = start(host.program, args, "broken");
+        const fs::path err = m_dir / "broken.err";
+        for (int i = 0;
+             i < HANG_SECONDS * 100 && readAll(err).find("cannot be moved aside") == std::string::npos; ++i) {
+            const timespec tick{0, 10'000'000};
+            nanosleep(&tick, nullptr);
+        }
+        fs::permissions(data, fs::perms::owner_all); // writable again before the session saves
+        const Result r = finish(running, "broken");
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(count(r.err, "does not read ("), 1u) << r.err;
+        EXPECT_EQ(count(r.err, "this session's progress will not be saved"), 1u) << r.err;
+        EXPECT_EQ(readAll(data / "settings.xml"), broken) << "never saved over";
+
+        ASSERT_EQ(launch(host.program, play(data, "earn1.script", {"--device-key", KEY_A})).status, 0);
+        EXPECT_EQ(readAll(data / "settings.xml.corrupt-1"), broken) << "moved aside whole";
+    }
+}
+
 } // namespace
