@@ -158,6 +158,7 @@ std::string ReadEnciphered(const char* key, SavedText kind) {
     for (auto n = kept.rbegin(); n != kept.rend(); ++n)
         names.push_back(KeptAsideKey(key, *n));
     std::vector<std::string> ciphers;
+    ciphers.reserve(names.size());
     for (const std::string& name : names)
         ciphers.push_back(store.getString(name, ""));
     const std::string& stored = ciphers[0];
@@ -169,8 +170,12 @@ std::string ReadEnciphered(const char* key, SavedText kind) {
     std::optional<std::string> text;
     for (size_t i = 0; i < names.size() && !text; ++i)
         if ((text = DecipherSaved(ciphers[i], current, kind))) chosen = i;
-    for (size_t i = 0; i < names.size() && !text && !sameKeys; ++i)
-        if ((text = DecipherSaved(ciphers[i], fallback, kind))) chosen = i, underFallback = true;
+    for (size_t i = 0; i < names.size() && !text && !sameKeys; ++i) {
+        if ((text = DecipherSaved(ciphers[i], fallback, kind))) {
+            chosen = i;
+            underFallback = true;
+        }
+    }
 
     if (!text) {
         NoteUndeciphered(key);

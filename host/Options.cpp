@@ -305,7 +305,13 @@ const char* helpText() {
            "A flag given twice keeps its last value. Bad flags or script lines exit with status 2\n"
            "before anything is written. A saved value that does not decipher under the key in use\n"
            "is kept in the settings file as <key>.undeciphered-<n>, never overwritten, and comes\n"
-           "back when the game runs with the key it was saved under.\n";
+           "back when the game runs with the key it was saved under.\n"
+           "\n"
+           "One game at a time per data folder (the folder of the settings file): a run locks\n"
+           "tumblepaw.lock there, and a second one exits with status 2 naming the first.\n"
+           "--print-save needs no lock. A device.key or settings file that is there but cannot\n"
+           "be read is never saved over: the game plays, says so once and exits with status 1,\n"
+           "as it does when its saves did not reach the file.\n";
 }
 
 const char* versionText() {

@@ -148,7 +148,7 @@ protected:
 
     // A folder the test's runs own (as the other user when the tests run as root).
     fs::path folder(const std::string& name) {
-        const fs::path path = m_dir / name;
+        fs::path path = m_dir / name;
         fs::create_directories(path);
         giveAway(path);
         return path;
@@ -654,7 +654,7 @@ TEST_F(Progress, AFileThatDoesNotParseIsNeverSavedOver) {
         SCOPED_TRACE(host.name);
         const fs::path data = folder(std::string("broken-") + host.name);
         std::ofstream(data / "settings.xml") << broken;
-        std::ofstream(data / "tumblepaw.lock");
+        std::ofstream(data / "tumblepaw.lock") << ""; // the lock file of an earlier run
         for (const auto& entry : fs::directory_iterator(data))
             giveAway(entry.path());
         fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
