@@ -394,6 +394,7 @@ TEST_F(Progress, ASecondInstanceIsRefusedWhileTheFirstKeepsAllItEarned) {
         }
         ASSERT_EQ(readAll(data / "tumblepaw.lock"), std::to_string(holder) + "\n")
             << "the holder writes its pid";
+        kill(holder, SIGSTOP); // alive and holding the folder for as long as the others try
         std::ofstream(data / "settings.xml.tmp-Ab12Cd") << "a save in progress";
         giveAway(data / "settings.xml.tmp-Ab12Cd");
 
@@ -409,6 +410,7 @@ TEST_F(Progress, ASecondInstanceIsRefusedWhileTheFirstKeepsAllItEarned) {
                 launch(second.program, {"--print-save", "--settings", (data / "settings.xml").string()});
             EXPECT_EQ(look.status, 0) << look.err;
         }
+        kill(holder, SIGCONT);
         const Result firstRun = finish(holder, "first");
         EXPECT_EQ(firstRun.status, 0) << firstRun.err;
         EXPECT_EQ(progress(first.program, data), Saved(50, CAT_AND_DOG));
@@ -649,7 +651,7 @@ TEST_F(Progress, ALinkedSettingsFileIsSavedThroughToItsTarget) {
 // next run moves it aside whole.
 TEST_F(Progress, AFileThatDoesNotParseIsNeverSavedOver) {
     const std::string broken = "<map><int name=\"tumblepaw_highscore1\" value=\"7\"/>";
-    writeScript("later.script", "at 200 java scene 1 5 0\nat 210 quit\n");
+    writeScript("later.script", "at 400 java scene 1 5 0\nat 410 quit\n");
     for (const HostProgram& host : Hosts()) {
         SCOPED_TRACE(host.name);
         const fs::path data = folder(std::string("broken-") + host.name);
