@@ -64,23 +64,45 @@ const char* DefaultText(SavedText kind) {
     return kind == SavedText::Points ? "0" : "";
 }
 
-// How many copies of `key` are kept aside: they are numbered from 1 without gaps.
-int KeptCount(const std::string& key) {
-    eng::Settings& store = eng::Settings::shared();
-    int            n = 0;
-    while (store.has(KeptAsideKey(key, n + 1)))
-        ++n;
-    return n;
+// The numbers of the copies of `key` kept aside, in increasing order. Copies are removed once
+// their value is back in the key's place, so the numbers may have gaps.
+std::vector<int> KeptNumbers(const std::string& key) {
+    const std::string prefix = key + ".undeciphered-";
+    std::vector<int>  numbers;
+    for (const std::string& name : eng::Settings::shared().keys()) {
+        if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+            name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] == '0')
+            continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(std::stoi(digits));
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 // Keeps `hex` aside unless an equal copy already is; returns its number.
 int KeepAside(const std::string& key, const std::string& hex) {
-    eng::Settings& store = eng::Settings::shared();
-    const int      kept = KeptCount(key);
-    for (int n = 1; n <= kept; ++n)
+    eng::Settings&         store = eng::Settings::shared();
+    const std::vector<int> kept = KeptNumbers(key);
+    for (int n : kept)
         if (store.getString(KeptAsideKey(key, n), "") == hex) return n;
-    store.setString(KeptAsideKey(key, kept + 1), hex);
-    return kept + 1;
+    const int next = kept.empty() ? 1 : kept.back() + 1;
+    store.setString(KeptAsideKey(key, next), hex);
+    return next;
+}
+
+// True when what the store holds is in its file: nothing held, nothing waiting to be written.
+bool SafelyInFile() {
+    const eng::Settings& store = eng::Settings::shared();
+    return !store.isReadOnly() && !store.savesHeld() && !store.isBehind();
+}
+
+// Removes the copies of `key` that hold `hex` (a value now safely in the key's place).
+void ForgetCopiesOf(const std::string& key, const std::string& hex) {
+    eng::Settings&             store = eng::Settings::shared();
+    const eng::Settings::Batch oneWrite(store);
+    for (int n : KeptNumbers(key))
+        if (store.getString(KeptAsideKey(key, n), "") == hex) store.erase(KeptAsideKey(key, n));
 }
 
 void NoteUndeciphered(const std::string& key) {
@@ -124,53 +146,82 @@ std::optional<std::string> DecipherSaved(std::string_view hex, const std::string
 }
 
 std::string ReadEnciphered(const char* key, SavedText kind) {
-    eng::Settings&    store = eng::Settings::shared();
-    const std::string stored = store.getString(key, "");
-    const std::string current = getUUIDKey(); // asked on every load, as on every save
-    if (stored.empty()) return "";
-    if (std::optional<std::string> text = DecipherSaved(stored, current, kind)) return *text;
-
+    eng::Settings&     store = eng::Settings::shared();
+    const std::string  current = getUUIDKey(); // asked on every load, as on every save
     const std::string& fallback = fallbackDeviceKey();
     const bool         sameKeys = deviceKeyBytes(fallback) == deviceKeyBytes(current);
-    auto               underEither = [&](const std::string& hex) {
-        std::optional<std::string> text = DecipherSaved(hex, current, kind);
-        if (!text && !sameKeys) text = DecipherSaved(hex, fallback, kind);
-        return text;
-    };
-    const bool readOnly = store.isReadOnly();
+    const bool         readOnly = store.isReadOnly() || store.savesHeld(); // nothing to arrange then
 
-    if (!sameKeys) {
-        if (std::optional<std::string> text = DecipherSaved(stored, fallback, kind)) {
-            if (!readOnly) {
-                store.setString(key, EncipherUnder(current, *text));
-                ENG_LOGI(TAG, "%s was saved under the fallback key: saved again under the device key", key);
-            }
-            return *text;
+    // Every copy of the value: the key's place first, then the copies kept aside, newest first.
+    std::vector<std::string> names = {key};
+    const std::vector<int>   kept = KeptNumbers(key);
+    for (auto n = kept.rbegin(); n != kept.rend(); ++n)
+        names.push_back(KeptAsideKey(key, *n));
+    std::vector<std::string> ciphers;
+    ciphers.reserve(names.size());
+    for (const std::string& name : names)
+        ciphers.push_back(store.getString(name, ""));
+    const std::string& stored = ciphers[0];
+    if (stored.empty() && names.size() == 1) return ""; // nothing saved yet
+
+    // The one to take: under the key in use before the fallback, the key's place before a copy.
+    size_t                     chosen = 0;
+    bool                       underFallback = false;
+    std::optional<std::string> text;
+    for (size_t i = 0; i < names.size() && !text; ++i)
+        if ((text = DecipherSaved(ciphers[i], current, kind))) chosen = i;
+    for (size_t i = 0; i < names.size() && !text && !sameKeys; ++i) {
+        if ((text = DecipherSaved(ciphers[i], fallback, kind))) {
+            chosen = i;
+            underFallback = true;
         }
     }
 
-    for (int n = KeptCount(key); n >= 1; --n) {
-        if (std::optional<std::string> text = underEither(store.getString(KeptAsideKey(key, n), ""))) {
-            if (!readOnly) {
-                const eng::Settings::Batch oneWrite(store);
-                const int                  aside = KeepAside(key, stored);
-                store.setString(key, EncipherUnder(current, *text));
-                ENG_LOGI(TAG, "%s back from %s; the value it replaces is kept as %s", key,
-                         KeptAsideKey(key, n).c_str(), KeptAsideKey(key, aside).c_str());
-            }
-            return *text;
+    if (!text) {
+        NoteUndeciphered(key);
+        if (!readOnly && !stored.empty()) {
+            const eng::Settings::Batch oneWrite(store);
+            const int                  aside = KeepAside(key, stored);
+            store.setString(key, EncipherUnder(current, DefaultText(kind)));
+            ENG_LOGW(TAG, "%s does not decipher under the device key: kept as %s, starting from the default",
+                     key, KeptAsideKey(key, aside).c_str());
         }
+        return "";
     }
+    if (readOnly) return *text;
 
-    NoteUndeciphered(key);
-    if (!readOnly) {
+    const std::string& taken = ciphers[chosen];
+    const std::string  again = underFallback ? EncipherUnder(current, *text) : taken;
+    if (chosen > 0 || underFallback) {
+        // The value goes to the key's place under the key in use. A copy taken keeps, in its own
+        // place, what the key's place held: one write, so neither value is ever out of the file.
         const eng::Settings::Batch oneWrite(store);
-        const int                  aside = KeepAside(key, stored);
-        store.setString(key, EncipherUnder(current, DefaultText(kind)));
-        ENG_LOGW(TAG, "%s does not decipher under the device key: kept as %s, starting from the default", key,
-                 KeptAsideKey(key, aside).c_str());
+        store.setString(key, again);
+        if (chosen > 0 && !stored.empty() &&
+            std::find(ciphers.begin() + 1, ciphers.end(), stored) == ciphers.end()) {
+            store.setString(names[chosen], stored);
+            ENG_LOGI(TAG, "%s back from %s, which keeps the value it replaces", key, names[chosen].c_str());
+        } else if (chosen > 0) {
+            store.erase(names[chosen]);
+            ENG_LOGI(TAG, "%s back from %s", key, names[chosen].c_str());
+        } else {
+            ENG_LOGI(TAG, "%s was saved under the fallback key: saved again under the device key", key);
+        }
     }
-    return "";
+    // Copies of the value now in the key's place go, once it is in the file.
+    if (SafelyInFile()) {
+        ForgetCopiesOf(key, again);
+        if (taken != again) ForgetCopiesOf(key, taken);
+    }
+    return *text;
+}
+
+std::vector<std::string> KeptAsideKeys() {
+    std::vector<std::string> out;
+    for (const char* key : {"tumblepaw_points", "tumblepaw_animals_owned"})
+        for (int n : KeptNumbers(key))
+            out.push_back(KeptAsideKey(key, n));
+    return out;
 }
 
 const std::vector<std::string>& UndecipheredKeys() {

@@ -7,15 +7,19 @@
 // have written: for the points an optional '-' and digits that fit an int; for the animals known
 // item names between '|' (or nothing). A value under another key almost never passes all three.
 //
-// Loading a value (ReadEnciphered) tries, in order:
-//   1. the key in use (getUUIDKey);
-//   2. the fallback key: progress saved before the Java part gave a per-install key. It is
-//      enciphered again under the key in use at once;
-//   3. the copies kept aside by earlier loads (newest first), under either key: the player is
-//      back on the key they were saved with. The value in the key's place is kept aside first.
-// When nothing reads, the stored cipher is kept aside under "<key>.undeciphered-<n>" (once: a
-// copy already kept is not made again) with a log line, the key's place gets the default under
-// the key in use, and the game starts from the default. A read-only store changes nothing.
+// Loading a value (ReadEnciphered) looks at every copy of it: the key's place and every copy kept
+// aside ("<key>.undeciphered-<n>"), each under the key in use (getUUIDKey) and under the
+// fallback key. It takes, in this order of preference:
+//   1. a copy that reads under the key in use, the key's place first, then the newest copy;
+//   2. a copy that reads under the fallback key (progress saved before the Java part gave a
+//      per-install key, or while none could be made), the key's place first;
+// and puts it in the key's place under the key in use; a copy taken keeps what the key's place
+// held, in the same write. A copy is removed only once its value is in the key's place in the
+// file. When nothing reads, the key's place is kept aside (once: a copy already kept is not
+// made again) with a log line, gets the default under the key in use, and the game starts from
+// the default. So whatever sequence of key loss, key change and return happens, the progress
+// saved under a key is back as soon as the game runs with that key again. A read-only store
+// changes nothing, and a store that holds its saves writes none of this.
 
 #include <optional>
 #include <string>
@@ -32,6 +36,9 @@ bool IsPlausibleSavedText(std::string_view text, SavedText kind);
 // The plain text of the value under `key` in the settings store ("" when missing, empty or
 // unreadable under every key), by the steps above.
 std::string ReadEnciphered(const char* key, SavedText kind);
+
+// Every copy kept aside in the store ("<key>.undeciphered-<n>" of the two enciphered values).
+std::vector<std::string> KeptAsideKeys();
 
 // The store keys that read under no key since the last ForgetUndeciphered (Global::init).
 const std::vector<std::string>& UndecipheredKeys();

@@ -1,6 +1,7 @@
 #include "core/SaveReport.h"
 
 #include <sstream>
+#include <vector>
 
 #include "core/Constants.h"
 #include "core/GameConstants.h"
@@ -40,7 +41,10 @@ std::string saveReportJson() {
     }
     out << "],\"store\":\"" << StoreState() << "\",\"undeciphered\":[";
     first = true;
-    for (const std::string& key : UndecipheredKeys()) {
+    std::vector<std::string> names = UndecipheredKeys();
+    for (const std::string& kept : KeptAsideKeys())
+        names.push_back(kept);
+    for (const std::string& key : names) {
         out << (first ? "" : ",") << '"' << key << '"'; // the game's own key names
         first = false;
     }

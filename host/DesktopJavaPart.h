@@ -9,11 +9,12 @@ namespace host {
 
 class DesktopJavaPart final : public JavaPart {
 public:
-    bool start(const JavaPartSetup& setup, std::string& error) override;
-    void deliver(const Step& step) override;
-    void endFrame() override;
-    void stop() override;
-    bool outputFailed() override;
+    bool        start(const JavaPartSetup& setup, std::string& error) override;
+    std::string unreadableInstallKey() override { return m_standIn.unreadableInstallKey(); }
+    void        deliver(const Step& step) override;
+    void        endFrame() override;
+    void        stop() override;
+    bool        outputFailed() override;
 
 private:
     JavaPartStandIn m_standIn;

@@ -6,9 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "app/GameApp.h"
 #include "core/DeviceKey.h"
@@ -19,9 +17,11 @@
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "host/FolderLock.h"
 #include "host/KeyMap.h"
 #include "host/Monkey.h"
 #include "host/Options.h"
@@ -38,6 +38,7 @@ namespace {
 constexpr int64_t HEADLESS_FRAMES = 600;              // 10 s at 60 frames a second
 constexpr int64_t MONKEY_CLOCK = 1'767'225'600;       // 2026-01-01, the wall clock of random play
 const char* const WINDOW_ICON = "icon/tumblepaw.png"; // under the asset root
+constexpr size_t  MAX_SCRIPT_BYTES = size_t(16) << 20;
 
 int usageError(const std::string& message) {
     std::fprintf(stderr, "tumblepaw: %s\n", message.c_str());
@@ -47,17 +48,6 @@ int usageError(const std::string& message) {
 int runError(const std::string& message) {
     std::fprintf(stderr, "tumblepaw: %s\n", message.c_str());
     return 1;
-}
-
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream out;
-    out << in.rdbuf();
-    text = out.str();
-    return !in.bad();
 }
 
 // The folder of the settings file: the per-install key lives beside it.
@@ -132,9 +122,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
 
     Script script;
     if (!options.scriptPath.empty()) {
-        std::string text;
-        if (!readFile(options.scriptPath, text)) {
-            return usageError("--script: cannot read '" + options.scriptPath + "'");
+        std::string text, reason = "No such file or directory";
+        if (eng::readWholeFile(options.scriptPath, MAX_SCRIPT_BYTES, text, reason, eng::AlsoAccept::Pipes) !=
+            eng::ReadFile::Read) {
+            return usageError("--script: cannot read '" + options.scriptPath + "': " + reason);
         }
         if (!parseScript(text, options.scriptPath, options.headless, script, error)) {
             return usageError(error);
@@ -190,11 +181,32 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         options.settingsPath = monkeyStore.folder + "/settings.xml";
     }
 
+    // One owner per data folder, taken before the key or the store is read: a second instance
+    // would save over the first one's progress. --print-save only looks, so it needs none.
+    const std::string settingsPath =
+        options.settingsPath.empty() ? eng::Settings::defaultPath() : options.settingsPath;
+    FolderLock  lock;
+    std::string holdSaves; // why nothing of this session may be saved
+    if (!options.printSave) {
+        switch (lock.take(dataFolder(settingsPath))) {
+        case FolderLock::Result::Taken:
+            break;
+        case FolderLock::Result::Busy:
+            return usageError("the data folder '" + dataFolder(settingsPath) +
+                              "' is in use by another instance of the game" +
+                              (lock.holder() ? " (process " + std::to_string(lock.holder()) + ")" : "") +
+                              ": quit that one first");
+        case FolderLock::Result::Failed:
+            holdSaves = lock.problem();
+            break;
+        }
+    }
+
     JavaPartSetup setup;
-    setup.dataFolder = dataFolder(options.settingsPath);
+    setup.dataFolder = dataFolder(settingsPath);
     setup.eventsPath = options.printSave ? "" : options.eventsPath;
     setup.deviceKey = deviceKey;
-    setup.readOnly = options.printSave;
+    setup.readOnly = options.printSave || !holdSaves.empty(); // no key is made without the lock
     setup.logLevel = eng::logLevel();
     if (!javaPart.start(setup, error)) {
         return runError(error);
@@ -203,8 +215,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
 
     if (options.printSave) {
         // Read-only: an unreadable file is reported and left where it is, and no platform starts.
-        eng::Settings::shared().openReadOnly(options.settingsPath.empty() ? eng::Settings::defaultPath()
-                                                                          : options.settingsPath);
+        if (const std::string key = javaPart.unreadableInstallKey(); !key.empty()) {
+            ENG_LOGW("host", "%s: the values saved under it do not show", key.c_str());
+        }
+        eng::Settings::shared().openReadOnly(settingsPath);
         std::printf("%s\n", saveReportJson().c_str());
         return 0;
     }
@@ -229,7 +243,7 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     if (platform.assetRoot.empty() && !codeFile.empty()) {
         platform.assetRoot = eng::FileSystem::findAssetRootNear(codeFile);
     }
-    platform.settingsPath = options.settingsPath;
+    platform.settingsPath.clear(); // opened below, once the key is known to read
     platform.wallClockStart = options.clockStart ? options.clockStart : script.clockStart;
     if (options.monkeySeed && !platform.wallClockStart) {
         platform.wallClockStart = MONKEY_CLOCK; // the winds too must repeat with the seed
@@ -240,6 +254,16 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     }
     if (!eng::Platform::start(platform, error)) {
         return runError(error);
+    }
+    // Never save over what could not be read: a key file that is there but does not read leaves
+    // the progress under it untouched for the next run, as does an unreadable settings file.
+    if (holdSaves.empty()) {
+        holdSaves = javaPart.unreadableInstallKey();
+    }
+    if (holdSaves.empty()) {
+        eng::Settings::shared().open(settingsPath);
+    } else {
+        eng::Settings::shared().openHeld(settingsPath, holdSaves);
     }
     Recorder recorder;
     if (!options.recordPath.empty() && !recorder.open(options.recordPath, *platform.wallClockStart, error)) {
@@ -331,7 +355,11 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     if (!recorder.finish(frames, error)) {
         return runError(error);
     }
-    return anOutputFailed(javaPart, player) || throws.failed() ? 1 : 0;
+    // A session whose saves did not all reach the file (held, or a write that never caught up:
+    // the store has said why) ends with 1, so a wrapper sees it, as does one whose journal,
+    // screenshots or throw records could not be written.
+    const bool savesReachedFile = eng::Settings::shared().savesReachedFile();
+    return anOutputFailed(javaPart, player) || throws.failed() || !savesReachedFile ? 1 : 0;
 }
 
 } // namespace host

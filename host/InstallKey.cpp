@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "core/DeviceKey.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,7 @@ namespace {
 
 const char* const TAG = "InstallKey";
 
-enum class Found { Missing, Key, NotAKey, Failed };
+enum class Found { Missing, Key, NotAKey, Unreadable };
 
 // Closes a descriptor when it goes out of scope.
 struct Descriptor {
@@ -32,31 +33,52 @@ std::string Reason() {
     return std::strerror(errno);
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// What is in the key's place when it is not a regular file, in the words the Java part uses too.
+const char* NotARegularFile(mode_t mode) {
+    return S_ISLNK(mode)   ? "a symbolic link, not a regular file"
+           : S_ISDIR(mode) ? "a folder, not a regular file"
+                           : "not a regular file";
+}
+
 Found ReadKey(const std::string& path, bool readOnly, std::string& key, std::string& error) {
-    Descriptor file{open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    const auto unreadable = [&](const std::string& why) {
+        error = "\"" + path + "\" cannot be read (" + why + ")";
+        return Found::Unreadable;
+    };
+    // Looked at before it is opened, then opened without waiting (a FIFO put in its place
+    // meanwhile must not hang the launch) and never through a link.
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? Found::Missing : unreadable(Reason());
+    }
+    if (!S_ISREG(info.st_mode)) return unreadable(NotARegularFile(info.st_mode));
+    Descriptor file{open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {
         if (errno == ENOENT) return Found::Missing;
-        if (errno == ELOOP) return Found::NotAKey; // a link is never followed to a key
-        error = "cannot read " + path + ": " + Reason();
-        return Found::Failed;
+        return unreadable(errno == ELOOP ? NotARegularFile(S_IFLNK) : Reason());
     }
-    struct stat info {};
-    if (fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return Found::NotAKey;
-    char          text[64];
-    const ssize_t size = read(file.fd, text, sizeof text);
-    if (size < 0) {
-        error = "cannot read " + path + ": " + Reason();
-        return Found::Failed;
+    if (fstat(file.fd, &info) != 0) return unreadable(Reason());
+    if (!S_ISREG(info.st_mode)) return unreadable(NotARegularFile(info.st_mode));
+    std::string content;
+    char        text[1024];
+    for (;;) {
+        const ssize_t size = read(file.fd, text, sizeof text);
+        if (size < 0 && errno == EINTR) continue;
+        if (size < 0) return unreadable(Reason());
+        if (size == 0) break;
+        content.append(text, size_t(size));
+        if (content.size() > INSTALL_KEY_MAX_BYTES) return Found::NotAKey;
     }
-    std::string content(text, size_t(size));
-    while (!content.empty() && (content.back() == '\n' || content.back() == '\r'))
-        content.pop_back();
-    if (!isValidDeviceKeyText(content)) return Found::NotAKey;
+    if (!IsInstallKeyText(content)) return Found::NotAKey;
     if ((info.st_mode & 077) != 0 && !readOnly) {
         if (fchmod(file.fd, 0600) == 0)
             ENG_LOGW(TAG, "%s could be read by others: now by the user only", path.c_str());
     }
-    key = std::move(content);
+    key = content.substr(0, 32);
     return Found::Key;
 }
 
@@ -125,32 +147,42 @@ void RemoveStrayTemporaries(const std::string& folder) {
 
 } // namespace
 
-std::optional<std::string> LoadOrCreateInstallKey(const std::string& folder, bool readOnly,
-                                                  std::string& error) {
+bool IsInstallKeyText(const std::string& content) {
+    if (content.size() < 32 || !isValidDeviceKeyText(std::string_view(content).substr(0, 32))) return false;
+    for (size_t i = 32; i < content.size(); ++i)
+        if (!IsBlank(content[i])) return false;
+    return true;
+}
+
+InstallKey LoadOrCreateInstallKey(const std::string& folder, bool readOnly) {
     const std::string path = folder + "/" + INSTALL_KEY_FILE;
+    InstallKey        result;
     std::string       key;
+    std::string&      error = result.problem;
+    // Only the folder's one owner writes here (FolderLock.h): no other launch is making a key.
     if (!readOnly) RemoveStrayTemporaries(folder);
     switch (ReadKey(path, readOnly, key, error)) {
     case Found::Key:
-        return key;
-    case Found::Failed:
-        return std::nullopt;
+        result.key = std::move(key);
+        return result;
+    case Found::Unreadable:
+        result.unreadable = true;
+        return result;
     case Found::NotAKey:
-        if (readOnly || !MoveAside(path, error)) return std::nullopt;
+        if (readOnly || !MoveAside(path, error)) return result;
         break;
     case Found::Missing:
-        if (readOnly) return std::nullopt;
+        if (readOnly) return result;
         break;
     }
-
     if (!MakeFolders(folder)) {
         error = "cannot make the folder " + folder + ": " + Reason();
-        return std::nullopt;
+        return result;
     }
     unsigned char bytes[16];
     if (!RandomBytes(bytes, sizeof bytes)) {
         error = "no random source for a device key";
-        return std::nullopt;
+        return result;
     }
     static const char DIGITS[] = "0123456789ABCDEF";
     key.clear();
@@ -163,28 +195,32 @@ std::optional<std::string> LoadOrCreateInstallKey(const std::string& folder, boo
         Descriptor file{mkstemp(temporary.data())}; // mode 0600
         if (file.fd < 0) {
             error = "cannot write in " + folder + ": " + Reason();
-            return std::nullopt;
+            return result;
         }
         if (!WriteAll(file.fd, key + "\n") || fsync(file.fd) != 0) {
             error = "cannot write " + temporary + ": " + Reason();
             unlink(temporary.c_str());
-            return std::nullopt;
+            return result;
         }
     }
-    // link() never replaces: a launch that got there first keeps its key, and this one reads it.
+    // link() never replaces: should a key be there after all, it is the one read.
     const bool placed = link(temporary.c_str(), path.c_str()) == 0;
     const int  linkError = errno;
     unlink(temporary.c_str());
     if (!placed) {
-        if (linkError == EEXIST && ReadKey(path, readOnly, key, error) == Found::Key) return key;
+        if (linkError == EEXIST && ReadKey(path, readOnly, key, error) == Found::Key) {
+            result.key = std::move(key);
+            return result;
+        }
         errno = linkError;
         error = "cannot place " + path + ": " + Reason();
-        return std::nullopt;
+        return result;
     }
     Descriptor directory{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (directory.fd >= 0) fsync(directory.fd); // the new name survives a crash too
     ENG_LOGI(TAG, "a device key was made for this install in %s", folder.c_str());
-    return key;
+    result.key = std::move(key);
+    return result;
 }
 
 } // namespace host

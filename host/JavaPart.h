@@ -16,8 +16,8 @@ struct JavaPartSetup {
     std::string                dataFolder; // where the per-install key lives: the settings file's folder
     std::string                eventsPath; // the journal to append to; empty: none
     std::optional<std::string> deviceKey;  // --device-key / $TUMBLEPAW_DEVICE_KEY, checked; never logged
-    bool                       readOnly = false; // --print-save: make no key, write no file
-    eng::LogLevel              logLevel = eng::LogLevel::Warn;
+    bool          readOnly = false;        // --print-save (or no folder lock): make no key, write no file
+    eng::LogLevel logLevel = eng::LogLevel::Warn;
 };
 
 class JavaPart {
@@ -26,6 +26,10 @@ public:
     // Before the platform starts. False with a one-line reason (no program name): the run ends
     // with status 1 before the game starts.
     virtual bool start(const JavaPartSetup& setup, std::string& error) = 0;
+    // After start: why the install's key file is there but cannot be read (the path and the
+    // reason), so the host saves nothing over the progress under it; empty when the key was
+    // read or made, or overridden. Reads the key now if the game has not asked for it yet.
+    virtual std::string unreadableInstallKey() = 0;
     // What the Java part's own screens send: a `java` script line or a key of the window's map.
     virtual void deliver(const Step& step) = 0;
     // After every frame: the frame's journal lines reach the file, whole. A write that fails is

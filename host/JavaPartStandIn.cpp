@@ -162,6 +162,7 @@ void JavaPartStandIn::useDeviceKey(std::optional<std::string> deviceKey, std::st
     m_bReadOnly = readOnly;
     m_bInstallKeyAsked = false;
     m_sInstallKey.reset();
+    m_sUnreadableKey.clear();
 }
 
 std::optional<std::string> JavaPartStandIn::deviceKey() {
@@ -169,14 +170,21 @@ std::optional<std::string> JavaPartStandIn::deviceKey() {
     if (m_sOverride) return m_sOverride;
     if (!m_bInstallKeyAsked) {
         m_bInstallKeyAsked = true;
-        std::string error;
-        m_sInstallKey = LoadOrCreateInstallKey(m_sInstallFolder, m_bReadOnly, error);
-        if (!m_sInstallKey && !error.empty()) {
+        InstallKey found = LoadOrCreateInstallKey(m_sInstallFolder, m_bReadOnly);
+        m_sInstallKey = std::move(found.key);
+        if (found.unreadable) {
+            m_sUnreadableKey = found.problem; // the host holds the session's saves and says why
+        } else if (!m_sInstallKey && !found.problem.empty()) {
             ENG_LOGW("JavaPart", "no device key for this install (%s): the fallback key is used",
-                     error.c_str());
+                     found.problem.c_str());
         }
     }
     return m_sInstallKey;
+}
+
+std::string JavaPartStandIn::unreadableInstallKey() {
+    deviceKey();
+    return m_sUnreadableKey;
 }
 
 void JavaPartStandIn::record(std::string line) {

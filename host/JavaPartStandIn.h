@@ -41,6 +41,9 @@ public:
     // `installFolder`, made at the first ask unless `readOnly` (no key yet then answers nothing, so
     // the game uses its fallback). Without a call, the configured fallback key (tests).
     void useDeviceKey(std::optional<std::string> deviceKey, std::string installFolder, bool readOnly);
+    // Why the install's key file is there but cannot be read (InstallKey.h); empty when it was
+    // read or made, or an override is in use. Reads the key if it was not asked for yet.
+    std::string unreadableInstallKey();
 
     bool                       answers(const std::string& className, const std::string& name,
                                        const std::string& signature) const override;
@@ -73,7 +76,8 @@ private:
     std::string                m_sInstallFolder;
     bool                       m_bReadOnly = false;
     bool                       m_bInstallKeyAsked = false;
-    std::optional<std::string> m_sInstallKey; // asked once per run
+    std::optional<std::string> m_sInstallKey;    // asked once per run
+    std::string                m_sUnreadableKey; // the key file is there but cannot be read: why
 };
 
 // The ad policy both the stand-in and the Java part apply: true when `count` throws had finished

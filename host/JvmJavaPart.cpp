@@ -38,6 +38,16 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
     return true;
 }
 
+std::string JvmJavaPart::unreadableInstallKey() {
+    auto method =
+        eng::JavaStaticMethod::find(JAVA_PART_CLASS, "unreadableInstallKey", "()Ljava/lang/String;");
+    if (!method) {
+        ENG_LOGW("JavaPart", "JavaPart.unreadableInstallKey is missing: the key file is not checked");
+        return {};
+    }
+    return method->callString().value_or("");
+}
+
 void JvmJavaPart::deliver(const Step& step) {
     const int32_t*            a = step.javaArgs;
     const char*               name = "setClickID";

@@ -16,11 +16,12 @@ inline constexpr const char* JAVA_SCREENS_CLASS = "com/tumblepaw/jni/JavaScreens
 
 class JvmJavaPart final : public JavaPart {
 public:
-    bool start(const JavaPartSetup& setup, std::string& error) override;
-    void deliver(const Step& step) override;
-    void endFrame() override;
-    void stop() override;
-    bool outputFailed() override;
+    bool        start(const JavaPartSetup& setup, std::string& error) override;
+    std::string unreadableInstallKey() override;
+    void        deliver(const Step& step) override;
+    void        endFrame() override;
+    void        stop() override;
+    bool        outputFailed() override;
 
 private:
     std::optional<eng::JavaStaticMethod> m_endFrame; // JavaPart.endFrame, found once by start()

@@ -3,22 +3,25 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "engine/platform/Clock.h"
 
 namespace host {
 
 namespace {
 
-bool parseWhole(const char* text, int64_t minimum, int64_t& out) {
+bool parseWhole(const char* text, int64_t minimum, int64_t& out, int64_t maximum = INT64_MAX) {
     if (!text || !*text) {
         return false;
     }
     errno = 0;
     char*     end = nullptr;
     long long v = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || v < minimum) {
+    if (errno != 0 || *end != '\0' || v < minimum || v > maximum) {
         return false;
     }
     out = v;
@@ -99,8 +102,9 @@ const Flag FLAGS[] = {
     {"--clock", true,
      [](Options& o, const char* v, std::string& e) {
          int64_t epoch = 0;
-         if (!parseWhole(v, 0, epoch)) {
-             e = "--clock: give a whole number of seconds since 1970";
+         if (!parseWhole(v, 0, epoch, eng::MAX_WALL_CLOCK_START)) {
+             e = "--clock: give a whole number of seconds since 1970, from 0 to " +
+                 std::to_string(eng::MAX_WALL_CLOCK_START);
              return false;
          }
          o.clockStart = epoch;
@@ -344,7 +348,8 @@ const char* helpText() {
            "  --settings PATH   settings file (default: $XDG_DATA_HOME/tumblepaw/settings.xml,\n"
            "                    else ~/.local/share/tumblepaw/settings.xml)\n"
            "  --assets DIR      asset root (default: the assets folder above the program)\n"
-           "  --clock EPOCH     wall clock at the start, in seconds since 1970 (replays a run)\n"
+           "  --clock EPOCH     wall clock at the start, in seconds since 1970, up to 2^40\n"
+           "                    (replays a run)\n"
            "  --log LEVEL       debug, info, warn, error or silent (default: warn; info in a window)\n"
            "  --print-save      print the saved progress (read with --settings and the device\n"
            "                    key) as one line of JSON and exit, changing nothing; values\n"
@@ -391,11 +396,18 @@ const char* helpText() {
            "\n"
            "A flag given twice keeps its last value. Bad flags or script lines exit with status 2\n"
            "before anything is written. An output asked for that cannot be written (the --events\n"
-           "journal, a --shots screenshot, the settings file) is named once on standard error with\n"
-           "the system's reason; the game goes on and the run exits with status 1.\n"
+           "journal, a --shots screenshot, the --throws records, the settings file) is named once\n"
+           "on standard error with the system's reason; the game goes on and\n"
+           "the run exits with status 1.\n"
            "A saved value that does not decipher under the key in use is kept in the settings file\n"
            "as <key>.undeciphered-<n>, never overwritten, and comes back when the game runs with the\n"
-           "key it was saved under.\n";
+           "key it was saved under.\n"
+           "\n"
+           "One game at a time per data folder (the folder of the settings file): a run locks\n"
+           "tumblepaw.lock there, and a second one exits with status 2 naming the first.\n"
+           "--print-save needs no lock. A device.key or settings file that is there but cannot\n"
+           "be read is never saved over: the game plays, says so once and exits with status 1,\n"
+           "as it does when its saves did not reach the file.\n";
 }
 
 const char* versionText() {

@@ -18,6 +18,9 @@ constexpr float   DESIGN_HEIGHT = 800.0f;
 constexpr int64_t MAX_FRAME = 100'000'000; // about 19 days at 60 frames a second
 constexpr double  MAX_DELTA = 10.0;        // seconds; a longer frame is surely a typo
 constexpr int64_t MAX_SWIPE = 600;         // frames, one step each; a longer drag is surely a typo
+// Steps of a whole script: 100,000 throws of 4 steps fit; a small file of long swipes cannot
+// grow to gigabytes (each step takes some 80 bytes).
+constexpr size_t MAX_STEPS = 1'000'000;
 
 bool parseNumber(const std::string& text, double& out) {
     errno = 0;
@@ -304,6 +307,12 @@ bool parseScript(const std::string& text, const std::string& fileName, bool head
         std::string message;
         if (!parseLine(words, headless, script.steps, shots, deltas, script, message)) {
             error = fileName + ":" + std::to_string(number) + ": " + message;
+            return false;
+        }
+        if (script.steps.size() > MAX_STEPS) {
+            error = fileName + ":" + std::to_string(number) + ": the script makes more than " +
+                    std::to_string(MAX_STEPS) + " input steps (a swipe makes one a frame)";
+            script = {};
             return false;
         }
     }

@@ -65,6 +65,17 @@ int Sum(int a, int b) {
     return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
+// The widths the HUD's numbers must keep to, in design units: the POINTS box of the panel is 94
+// wide, the alert badge 38. The Java part can set any int, so a long number is drawn smaller.
+constexpr float POINTS_TEXT_WIDTH = 86.0f;
+constexpr float BADGE_TEXT_WIDTH = 26.0f;
+
+void ShowNumber(eng::Label* label, int value, float width) {
+    label->setText(std::to_string(value));
+    const float drawn = label->contentSize().width;
+    label->setScale(drawn > width ? width / drawn : 1.0f);
+}
+
 // A singleton's node may still hang in the layer of a room that is being replaced.
 void Adopt(eng::Node* parent, eng::Node* child, int zOrder) {
     if (child->parent()) child->removeFromParent();
@@ -166,7 +177,7 @@ void GameLayer::onEnter() {
     initGame(true);
     Global::playBackgroundSound(Constants::SND_GAME_MUSIC(), true);
     m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
-    m_lblPoints->setText(std::to_string(m_nPoints));
+    ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     reEnter();
 }
 
@@ -467,7 +478,7 @@ void GameLayer::afterScoreUp() {
     Global::addPoints(m_nFlyingPoints);
     m_nFlyingPoints = 0;
     m_nPoints = global->m_nTotalPoints;
-    m_lblPoints->setText(std::to_string(m_nPoints));
+    ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     global->SaveGameInfo();
 }
 
@@ -480,11 +491,11 @@ void GameLayer::refreshPoints(float dt) {
     (void)dt;
     Global* global = Global::sharedInstance();
     m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
-    m_lblPoints->setText(std::to_string(m_nPoints));
+    ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     const bool alert = global->m_nAlertCount != 0;
     m_pBadge->sprite()->setVisible(alert);
     m_lblAlertCount->setVisible(alert);
-    if (alert) m_lblAlertCount->setText(std::to_string(global->m_nAlertCount));
+    if (alert) ShowNumber(m_lblAlertCount, global->m_nAlertCount, BADGE_TEXT_WIDTH);
     unschedule(&GameLayer::refreshPoints);
 }
 

@@ -14,7 +14,9 @@ namespace web {
 class PageJavaPart final : public host::JavaPart, public eng::JavaStandIn {
 public:
     bool start(const host::JavaPartSetup& setup, std::string& error) override;
-    void deliver(const host::Step& step) override;
+    // The page's key lives in the browser's storage, which either answers or keeps nothing.
+    std::string unreadableInstallKey() override { return ""; }
+    void        deliver(const host::Step& step) override;
     void endFrame() override {} // the page keeps the journal in memory: nothing waits for a frame's end
     void stop() override;
     bool outputFailed() override { return false; }

@@ -1,5 +1,6 @@
 #include "engine/platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -60,13 +61,17 @@ Clock& frameClock() {
 
 int64_t wallTime() {
     if (s_wallClockStart) {
-        return *s_wallClockStart + int64_t(std::floor(frameClock().elapsed()));
+        // Elapsed time is a double that only grows; as whole seconds it is kept below 2^52, so
+        // the sum with a start of at most 2^40 stays far inside int64.
+        const double elapsed = std::floor(frameClock().elapsed());
+        const double seconds = elapsed > 0.0 ? std::min(elapsed, 4'503'599'627'370'496.0) : 0.0;
+        return *s_wallClockStart + int64_t(seconds);
     }
     return int64_t(std::time(nullptr));
 }
 
 void setWallClockStart(int64_t epochSeconds) {
-    s_wallClockStart = epochSeconds;
+    s_wallClockStart = std::clamp<int64_t>(epochSeconds, 0, MAX_WALL_CLOCK_START);
 }
 
 void clearWallClockStart() {

@@ -47,9 +47,11 @@ void   setFrameClock(Clock* clock);
 Clock& frameClock();
 
 // Wall clock in whole seconds since the epoch. Without an override: the system's time.
-// With `setWallClockStart(epoch)`: epoch + whole seconds elapsed on the frame clock.
-int64_t wallTime();
-void    setWallClockStart(int64_t epochSeconds);
-void    clearWallClockStart();
+// With `setWallClockStart(epoch)`: epoch + whole seconds elapsed on the frame clock. A start is
+// kept within 0..MAX_WALL_CLOCK_START (2^40 s, some 35,000 years), and the sum never overflows.
+inline constexpr int64_t MAX_WALL_CLOCK_START = int64_t(1) << 40;
+int64_t                  wallTime();
+void                     setWallClockStart(int64_t epochSeconds);
+void                     clearWallClockStart();
 
 } // namespace eng

@@ -12,9 +12,10 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/platform/RegularFile.h"
 
 // Index
-//   [paths]   default location, folders, moving a bad file aside, stray temporary files
+//   [paths]   default location, folders, links, moving a bad file aside, stray temporary files
 //   [scan]    where each entry of the file starts and ends, to keep the ones the store does not use
 //   [read]    parsing the shared-preferences XML
 //   [write]   formatting it and replacing the file atomically
@@ -59,27 +60,53 @@ bool makeFolders(const std::string& folder) {
 
 bool fileExists(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0;
+    return lstat(path.c_str(), &info) == 0;
 }
 
-// Moves an unreadable file to path.corrupt-N (first free N) so nothing saved is lost.
-void moveAside(const std::string& path, const char* reason) {
+// Where the file really is: `path` with the symbolic links of its last part followed (the target
+// need not exist yet). A write replaces the target in its own folder, so the link stays a link.
+bool followLinks(const std::string& path, std::string& target, std::string& reason) {
+    target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            return true;
+        }
+        std::string   link(4096, '\0');
+        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || size_t(n) >= link.size()) {
+            reason =
+                "cannot follow the link \"" + target + "\": " + (n < 0 ? std::strerror(errno) : "too long");
+            return false;
+        }
+        link.resize(size_t(n));
+        target = link[0] == '/' ? link : folderOf(target) + "/" + link;
+    }
+    reason = "cannot follow the link \"" + path + "\": " + std::strerror(ELOOP);
+    return false;
+}
+
+// Moves a file that does not parse to path.corrupt-N (first free N, beside its target when it is
+// linked) so nothing saved is lost. Empty on success, else why it could not be moved.
+std::string moveAside(const std::string& path, const char* reason) {
+    std::string target;
+    std::string error;
+    if (!followLinks(path, target, error)) {
+        return error;
+    }
     for (int n = 1; n < 10000; ++n) {
-        const std::string target = path + ".corrupt-" + std::to_string(n);
-        if (fileExists(target)) {
+        const std::string aside = target + ".corrupt-" + std::to_string(n);
+        if (fileExists(aside)) {
             continue;
         }
-        if (std::rename(path.c_str(), target.c_str()) == 0) {
-            ENG_LOGW(TAG, "\"%s\" cannot be read (%s): moved to \"%s\", starting empty", path.c_str(), reason,
-                     target.c_str());
-        } else {
-            ENG_LOGE(TAG, "\"%s\" cannot be read (%s) and cannot be moved aside: %s", path.c_str(), reason,
-                     std::strerror(errno));
+        if (std::rename(target.c_str(), aside.c_str()) != 0) {
+            return std::strerror(errno);
         }
-        return;
+        ENG_LOGW(TAG, "\"%s\" cannot be read (%s): moved to \"%s\", starting empty", path.c_str(), reason,
+                 aside.c_str());
+        return {};
     }
-    ENG_LOGE(TAG, "\"%s\" cannot be read (%s); too many corrupt copies to move it aside", path.c_str(),
-             reason);
+    return "every name for a copy is taken";
 }
 
 // Is `candidate` one of write()'s temporary files for the file called `name`?
@@ -98,10 +125,14 @@ bool isTemporaryOf(const std::string& candidate, const std::string& name) {
 }
 
 // A writer killed between creating its temporary file and renaming it leaves the file behind.
-// Only one game writes this store, so at open no such file belongs to a live save.
+// Only the folder's one owner opens the store for writing, so at open no such file belongs to a
+// live save.
 void removeStrayTemporaries(const std::string& path) {
-    const std::string folder = folderOf(path);
-    const std::string name = nameOf(path);
+    std::string target = path;
+    std::string ignored;
+    followLinks(path, target, ignored);
+    const std::string folder = folderOf(target);
+    const std::string name = nameOf(target);
     DIR*              dir = opendir(folder.c_str());
     if (!dir) {
         return; // no folder yet: nothing to clean
@@ -342,28 +373,6 @@ bool stringText(const pugi::xml_node& entry, std::string& out) {
     return true;
 }
 
-bool readWhole(const std::string& path, std::string& out, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    out.clear();
-    char buffer[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            error = n < 0 ? errno : 0;
-            ::close(fd);
-            return n == 0;
-        }
-        out.append(buffer, size_t(n));
-    }
-}
-
 // [write] ------------------------------------------------------------------------------------
 
 void appendEscaped(std::string& out, const std::string& text, bool attribute) {
@@ -410,7 +419,11 @@ bool writeAll(int fd, const std::string& data) {
 
 // Temporary file in the same folder, flushed to disk, then renamed over the old one: a crash at
 // any point leaves either the old file or the new one. On failure `reason` says what and why.
-bool replaceFile(const std::string& path, const std::string& text, std::string& reason) {
+bool replaceFile(const std::string& link, const std::string& text, std::string& reason) {
+    std::string path;
+    if (!followLinks(link, path, reason)) {
+        return false;
+    }
     const std::string folder = folderOf(path);
     if (!makeFolders(folder)) {
         reason = "cannot create the folder \"" + folder + "\": " + std::strerror(errno);
@@ -469,27 +482,39 @@ std::string Settings::defaultPath() {
 }
 
 void Settings::open(const std::string& path) {
-    openAt(path, false);
+    openAt(path, Mode::Normal);
 }
 
 void Settings::openReadOnly(const std::string& path) {
-    openAt(path, true);
+    openAt(path, Mode::ReadOnly);
 }
 
-void Settings::openAt(const std::string& path, bool readOnly) {
+void Settings::openHeld(const std::string& path, const std::string& reason) {
+    openAt(path, Mode::Held, reason);
+}
+
+void Settings::openAt(const std::string& path, Mode mode, const std::string& heldReason) {
     if (m_bOpen) {
         flush(); // the store being replaced gets its last chance to reach its file
     }
     m_sPath = path;
     m_bOpen = true;
-    m_bReadOnly = readOnly;
+    m_bReadOnly = mode == Mode::ReadOnly;
+    m_bHeld = false;
     m_bLastWriteOk = true;
     m_bBehind = false;
     m_bFailureLogged = false;
-    if (!readOnly) {
+    if (mode == Mode::Held) {
+        hold(heldReason);
+    } else if (mode == Mode::Normal) {
         removeStrayTemporaries(m_sPath);
     }
     m_eFileState = load();
+}
+
+void Settings::hold(const std::string& reason) {
+    m_bHeld = true;
+    ENG_LOGE(TAG, "%s: this session's progress will not be saved", reason.c_str());
 }
 
 const std::string& Settings::path() {
@@ -511,21 +536,36 @@ void Settings::ensureOpen() {
 Settings::FileState Settings::load() {
     m_aEntries.clear();
     m_aIndex.clear();
-    const auto unreadable = [this](const char* reason) {
-        if (m_bReadOnly) {
+    // Whatever is there but cannot be read is never saved over: this session's saves are held.
+    const auto refused = [this](const std::string& reason) {
+        if (m_bReadOnly || m_bHeld) {
             ENG_LOGW(TAG, "\"%s\" cannot be read (%s): left as it is, reading an empty store",
-                     m_sPath.c_str(), reason);
+                     m_sPath.c_str(), reason.c_str());
         } else {
-            moveAside(m_sPath, reason);
+            hold("\"" + m_sPath + "\" cannot be read (" + reason + ")");
+        }
+        return FileState::Unreadable;
+    };
+    // A file that does not parse goes aside, so the first save starts a good one.
+    const auto unreadable = [this, &refused](const char* reason) {
+        if (m_bReadOnly || m_bHeld) {
+            return refused(reason);
+        }
+        if (const std::string error = moveAside(m_sPath, reason); !error.empty()) {
+            hold("\"" + m_sPath + "\" does not read (" + reason + ") and cannot be moved aside (" + error +
+                 ")");
         }
         return FileState::Unreadable;
     };
     std::string bytes;
-    if (int error = 0; !readWhole(m_sPath, bytes, error)) {
-        if (error == ENOENT) {
-            return FileState::Missing; // first run: an empty store, the file comes with the first write
-        }
-        return unreadable(std::strerror(error));
+    std::string reason;
+    switch (readWholeFile(m_sPath, MAX_FILE_BYTES, bytes, reason)) {
+    case ReadFile::Missing:
+        return FileState::Missing; // first run: an empty store, the file comes with the first write
+    case ReadFile::Refused:
+        return refused(reason);
+    case ReadFile::Read:
+        break;
     }
 
     pugi::xml_document     document;
@@ -621,8 +661,8 @@ std::string Settings::format() const {
 }
 
 void Settings::write() {
-    if (m_bReadOnly) {
-        return; // memory only, by promise
+    if (m_bReadOnly || m_bHeld) {
+        return; // memory only, by promise or because what is there could not be read
     }
     std::string       reason;
     const std::string text = format();
@@ -714,6 +754,36 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 
 bool Settings::has(const std::string& key) {
     return find(key) != nullptr;
+}
+
+std::vector<std::string> Settings::keys() {
+    ensureOpen();
+    std::vector<std::string> out;
+    for (const Entry& entry : m_aEntries) {
+        if (entry.value) {
+            out.push_back(entry.key);
+        }
+    }
+    return out;
+}
+
+void Settings::erase(const std::string& key) {
+    ensureOpen();
+    const auto it = m_aIndex.find(key);
+    if (it == m_aIndex.end() || !m_aEntries[it->second].value) {
+        return;
+    }
+    m_aEntries.erase(m_aEntries.begin() + long(it->second));
+    m_aIndex.clear();
+    for (size_t i = 0; i < m_aEntries.size(); ++i) {
+        if (m_aEntries[i].value || !m_aEntries[i].key.empty()) {
+            m_aIndex[m_aEntries[i].key] = i; // the later of a name given twice, as at load
+        }
+    }
+    m_bBehind = true;
+    if (m_nBatchDepth == 0) {
+        write();
+    }
 }
 
 void Settings::setBool(const std::string& key, bool value) {

@@ -13,11 +13,20 @@
 // inside a Batch are written once, when the outermost batch ends. A write that fails leaves the
 // store behind its file; every later set (even of an unchanged value), the end of a batch and
 // flush() try again until the file holds what memory holds. The failure is logged once, and so
-// is the write that catches up.
+// is the write that catches up. A settings file that is a symbolic link is written through to
+// its target: the temporary file and the rename are in the target's folder, the link stays.
 //
-// open() moves a file that does not parse aside (name + ".corrupt-<n>") with a log line and starts
-// empty, and removes the temporary files of a writer killed mid-save. openReadOnly() changes
-// nothing on disk: sets stay in memory and an unreadable file is reported and left where it is.
+// Only a regular file of at most 16 MiB is read, opened without waiting (a FIFO or a device in
+// its place never blocks). open() moves a file that does not parse aside (name + ".corrupt-<n>")
+// with a log line and starts empty, and removes the temporary files of a writer killed mid-save:
+// the caller must be the folder's one owner (the hosts hold its lock). What could not be read is
+// never saved over: when the file is there but cannot be opened or read (any reason but "not
+// found"), is not a regular file, is too large, or does not parse and cannot be moved aside, the
+// store holds its saves: it says once that this session's progress will not be saved and why,
+// and writes nothing, moves nothing, removes nothing until the next open. openHeld() does the
+// same from the start, for a reason found outside the store (the key the progress is under
+// cannot be read, the folder's lock cannot be taken). openReadOnly() changes nothing on disk:
+// sets stay in memory and an unreadable file is reported and left where it is.
 
 #include <map>
 #include <optional>
@@ -41,7 +50,10 @@ public:
     void open(const std::string& path);
     // Opens the store at `path` for reading: no file or folder is ever created, moved or
     // written; sets change memory only.
-    void               openReadOnly(const std::string& path);
+    void openReadOnly(const std::string& path);
+    // Opens the store at `path` as open() reads it, holding every save of this session:
+    // `reason` (with the path it is about) is said once, and nothing on disk changes.
+    void               openHeld(const std::string& path, const std::string& reason);
     static std::string defaultPath();
     const std::string& path();
     FileState          fileState();
@@ -54,6 +66,10 @@ public:
     void        setInt(const std::string& key, int value);
     void        setString(const std::string& key, const std::string& value);
     bool        has(const std::string& key); // a bool, int or string value is stored under `key`
+    // The keys that hold a bool, int or string value, in file order (new keys last).
+    std::vector<std::string> keys();
+    // Removes the value under `key` (written like a set); an entry the store does not use stays.
+    void erase(const std::string& key);
 
     // Writes now if the file is behind memory (a failed write, or sets of a read-only store that
     // are never written); nothing otherwise. Inside a batch it waits for the batch's end, so a
@@ -63,6 +79,14 @@ public:
     bool isBehind() const { return m_bBehind; }
     // False when the last write failed (the log says why); values stay in memory.
     bool lastWriteSucceeded() const { return m_bLastWriteOk; }
+    // True while this session's saves are held (see above): nothing of it reaches the file.
+    bool savesHeld() const { return m_bHeld; }
+    // True when every save of this session is in the file: none held, none behind. A host
+    // checks it at the end of a run; a read-only store counts as saved (it saves nothing).
+    bool savesReachedFile() const { return !m_bHeld && (m_bReadOnly || !m_bBehind); }
+
+    // The largest settings file read: the phone's own store holds far less.
+    static constexpr size_t MAX_FILE_BYTES = size_t(16) << 20;
 
     // Where the file is kept beyond the process when the file alone does not last (a page: its
     // files live in memory, so the browser's storage keeps the text). Told after every write of
@@ -100,7 +124,9 @@ private:
         std::string          text;  // that entry's exact text in the file it came from
     };
 
-    void         openAt(const std::string& path, bool readOnly);
+    enum class Mode { Normal, ReadOnly, Held };
+    void         openAt(const std::string& path, Mode mode, const std::string& heldReason = {});
+    void         hold(const std::string& reason);
     void         ensureOpen();
     FileState    load();
     std::string  format() const;
@@ -115,6 +141,7 @@ private:
     bool                          m_bLastWriteOk = true;
     bool                          m_bBehind = false;        // memory holds what the file does not
     bool                          m_bFailureLogged = false; // the failing write has said why
+    bool                          m_bHeld = false;          // this session's saves stay in memory
     int                           m_nBatchDepth = 0;
     std::vector<Entry>            m_aEntries; // the file's entries, then new keys
     std::map<std::string, size_t> m_aIndex;   // key -> its entry in m_aEntries

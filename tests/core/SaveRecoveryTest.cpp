@@ -3,6 +3,9 @@
 // values under another key kept aside in the store until the game runs with their key again.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -174,6 +177,114 @@ TEST_F(SaveRecovery, AnUnreadableValueIsKeptOnceAndTheRestOfTheStoreSurvives) {
     EXPECT_EQ(Stored("tumblepaw_points.undeciphered-1"), "not a cipher");
     EXPECT_FALSE(eng::Settings::shared().has("tumblepaw_points.undeciphered-2"));
     EXPECT_EQ(Stored("another_app_entry"), "kept");
+}
+
+// What a launch of the game finds as its key: an install key, none from the Java part (the
+// fallback is the key in use), or a key file that cannot be read (the host holds the session's
+// saves, and the game reads under the fallback).
+struct KeyState {
+    enum Kind { Install, NoJavaKey, Unreadable } kind;
+    std::string key; // Install
+};
+
+// The property: whatever sequence of key loss, key change and return happens, a launch under a
+// key gets back the progress last saved under that key (the fallback's, for a key new to this
+// store), plus what it earns itself; a launch that cannot read its key saves nothing at all.
+class KeySequences : public SaveRecovery {
+protected:
+    struct Progress {
+        int           points = 0;
+        std::set<int> owned;
+        bool          operator==(const Progress&) const = default;
+    };
+    // Plays a sequence of launches, each earning `earned[i]` points and animal 1 + i % 4, and
+    // checks every launch against the model.
+    void Play(const std::vector<KeyState>& launches, const std::vector<int>& earned) {
+        std::map<std::string, Progress> model; // by key: what was last saved under it
+        const std::string               fallback = TEST_KEY;
+        for (size_t i = 0; i < launches.size(); ++i) {
+            const KeyState& state = launches[i];
+            SCOPED_TRACE("launch " + std::to_string(i));
+            const std::string file = FileText();
+            // The key source stays as it is for the whole launch: its saves use it too.
+            if (state.kind == KeyState::Install) {
+                m_standIn.useDeviceKey(state.key, "", false);
+                eng::java::setStandIn(&m_standIn);
+            } else {
+                eng::java::setStandIn(nullptr);
+            }
+            Global* g = nullptr;
+            if (state.kind == KeyState::Unreadable) {
+                DropGlobal();
+                eng::Settings::shared().openHeld(m_path, "\"device.key\" cannot be read (a test)");
+                g = Global::sharedInstance();
+            } else {
+                g = Relaunch();
+                const std::string key = state.kind == KeyState::Install ? state.key : fallback;
+                Progress          expected;
+                if (model.count(key)) {
+                    expected = model[key];
+                } else if (model.count(fallback)) {
+                    expected = model[fallback]; // progress from before this key: it moves over
+                    model.erase(fallback);
+                }
+                Progress loaded{g->m_nTotalPoints, {}};
+                for (int a = 1; a < ANIMAL_COUNT; ++a)
+                    if (g->m_bOwned[a]) loaded.owned.insert(a);
+                EXPECT_EQ(loaded.points, expected.points);
+                EXPECT_EQ(loaded.owned, expected.owned);
+                expected.points += earned[i];
+                expected.owned.insert(1 + int(i) % 4);
+                model[key] = expected;
+            }
+            g->m_nTotalPoints += earned[i];
+            g->m_bOwned[1 + i % 4] = true;
+            g->SaveGameInfo();
+            if (state.kind == KeyState::Unreadable) {
+                EXPECT_EQ(FileText(), file) << "nothing of it reaches the file";
+            }
+        }
+    }
+};
+
+TEST_F(KeySequences, EveryKeysProgressComesBackWithItsKey) {
+    const KeyState A{KeyState::Install, KEY_A}, B{KeyState::Install, KEY_B},
+        C{KeyState::Install, "0F1E2D3C4B5A69788796A5B4C3D2E1F0"}, F{KeyState::NoJavaKey, ""},
+        U{KeyState::Unreadable, ""};
+    const struct {
+        const char*           name;
+        std::vector<KeyState> launches;
+    } CASES[] = {
+        {"the key unreadable for one run", {A, U, A}},
+        {"unreadable, then a new key, then the old one back", {A, U, C, A, C}},
+        {"another key and back, twice", {A, B, A, B, A}},
+        {"the key lost: a new one made, then the old one found", {A, C, C, A, C, A}},
+        {"progress from before the install key, then keys change", {F, A, B, A, U, B}},
+        {"no Java key between install keys", {A, F, A, F, B, F}},
+        {"unreadable while copies wait", {A, B, U, U, A, B}},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> earned;
+        for (size_t i = 0; i < c.launches.size(); ++i)
+            earned.push_back(10 * int(i) + 3);
+        Play(c.launches, earned);
+        std::filesystem::remove(m_path);
+    }
+    // And random sequences over the same states.
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("random sequence " + std::to_string(round));
+        std::vector<KeyState> launches;
+        std::vector<int>      earned;
+        const KeyState        STATES[] = {A, B, C, F, U};
+        for (int i = 0; i < 8; ++i) {
+            launches.push_back(STATES[std::uniform_int_distribution<int>(0, 4)(random)]);
+            earned.push_back(std::uniform_int_distribution<int>(1, 9)(random));
+        }
+        Play(launches, earned);
+        std::filesystem::remove(m_path);
+    }
 }
 
 } // namespace

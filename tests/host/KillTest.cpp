@@ -2,7 +2,10 @@
 // every throw, grants and purchases from the Java part, the shop) and is killed with SIGKILL at
 // random moments spread over whole runs; after each kill the next launch must read a settings
 // file that is exactly one of the states the game saved, never torn, never older than a save
-// the run had finished, and stray temporary files of the killed writer are gone after it.
+// the run had finished, and stray temporary files of the killed writer are gone after it. In
+// every round a second instance starts on the same folder just before the kill: it is refused
+// while the first one lives (naming it) and touches nothing, or it comes after the kill and
+// finds the folder free: a killed process never leaves its lock behind.
 //
 // TP_KILLS sets the number of kills (default 12; scripts/soak runs 1,000).
 
@@ -86,12 +89,13 @@ protected:
         return saves;
     }
 
-    pid_t spawn(const std::vector<std::string>& arguments) {
+    pid_t spawn(const std::vector<std::string>& arguments, const fs::path& errors = "/dev/null") {
         const pid_t child = fork();
         if (child == 0) {
             const int null = open("/dev/null", O_WRONLY);
+            const int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(null, 1);
-            dup2(null, 2);
+            dup2(err, 2);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             setenv("XDG_DATA_HOME", (m_dir / "xdg").c_str(), 1);
@@ -134,6 +138,7 @@ TEST_F(KillTest, AKilledRunLeavesTheLastSaveOrTheOneBeingWrittenAndNothingStray)
     std::mt19937 random(20261223);
     std::uniform_real_distribution<double> moment(0.0, seconds * 1.05);
     std::map<std::string, int>             seen;
+    int                                    refused = 0; // second instances that came while the first lived
     for (int round = 0; round < kills; ++round) {
         const fs::path folder = m_dir / "killed";
         fs::remove_all(folder);
@@ -142,9 +147,25 @@ TEST_F(KillTest, AKilledRunLeavesTheLastSaveOrTheOneBeingWrittenAndNothingStray)
         const double wait = moment(random);
         timespec     pause{time_t(wait), long((wait - double(time_t(wait))) * 1e9)};
         nanosleep(&pause, nullptr);
+        // A second instance on the same folder, and the kill while it is being refused.
+        const fs::path secondErr = m_dir / "second.err";
+        const pid_t    second =
+            spawn({"--headless", "--frames", "3", "--settings", (folder / "settings.xml").string(),
+                   "--assets", TP_ASSET_ROOT, "--device-key", KEY},
+                  secondErr);
+        const timespec beat{0, long(std::uniform_int_distribution<int>(0, 80)(random)) * 1'000'000};
+        nanosleep(&beat, nullptr);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        waitpid(second, &status, 0);
+        const int secondStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_TRUE(secondStatus == 2 || secondStatus == 0) << "kill " << round << ": " << readAll(secondErr);
+        if (secondStatus == 2) {
+            ++refused;
+            EXPECT_NE(readAll(secondErr).find("(process " + std::to_string(child) + ")"), std::string::npos)
+                << readAll(secondErr);
+        }
 
         // Saves the run had finished: those followed by a later line of its journal.
         const std::string journal = readAll(folder / "journal.jsonl");
@@ -180,8 +201,9 @@ TEST_F(KillTest, AKilledRunLeavesTheLastSaveOrTheOneBeingWrittenAndNothingStray)
     if (kills >= 100) {
         EXPECT_GE(seen.size(), size_t(8)) << "kills spread over the whole run";
     }
-    std::printf("%d kills over runs of %.2f s and %zu saves: every one left a saved state (%zu distinct)\n",
-                kills, seconds, saves.size(), seen.size());
+    std::printf("%d kills over runs of %.2f s and %zu saves: every one left a saved state (%zu distinct); "
+                "%d second instances refused while the first lived, the others found the folder free\n",
+                kills, seconds, saves.size(), seen.size(), refused);
 }
 
 } // namespace

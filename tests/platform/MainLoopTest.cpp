@@ -194,6 +194,28 @@ TEST_F(MainLoopTest, TheWallClockCanBePinnedToTheFrameClock) {
     clock.setNextDelta(1.47);
     clock.frameDelta(0.02);
     EXPECT_EQ(eng::wallTime(), 1'700'000'002) << "epoch + whole seconds elapsed (2.01 s)";
+    // The range the wall clock needs, and no overflow past it (the sanitizers watch this too).
+    const struct {
+        int64_t start;
+        double  elapsed; // seconds on the frame clock
+        int64_t wall;
+    } RANGE[] = {
+        {eng::MAX_WALL_CLOCK_START, 2.5, eng::MAX_WALL_CLOCK_START + 2},
+        {INT64_MAX, 0.0, eng::MAX_WALL_CLOCK_START},
+        {-5, 0.0, 0},
+        {0, 1e300, int64_t(1) << 52},
+        {eng::MAX_WALL_CLOCK_START, std::numeric_limits<double>::infinity(),
+         eng::MAX_WALL_CLOCK_START + (int64_t(1) << 52)},
+    };
+    for (const auto& r : RANGE) {
+        SCOPED_TRACE(r.start);
+        eng::VirtualClock far;
+        eng::setFrameClock(&far);
+        far.setNextDelta(r.elapsed);
+        far.frameDelta(0.02);
+        eng::setWallClockStart(r.start);
+        EXPECT_EQ(eng::wallTime(), r.wall);
+    }
     eng::clearWallClockStart();
     EXPECT_GT(eng::wallTime(), 1'600'000'000);
     platformtest::startHeadless(); // the platform's own clock again

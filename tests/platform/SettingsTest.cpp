@@ -61,9 +61,11 @@ protected:
     std::map<std::string, std::string> snapshot() const {
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(m_dir)) {
-            std::ifstream      in(entry.path(), std::ios::binary);
             std::ostringstream bytes;
-            if (entry.is_regular_file()) {
+            if (entry.is_symlink()) {
+                bytes << "-> " << fs::read_symlink(entry.path()).string();
+            } else if (entry.is_regular_file()) { // never opens a FIFO: that would wait for a writer
+                std::ifstream in(entry.path(), std::ios::binary);
                 bytes << in.rdbuf();
             }
             files[fs::relative(entry.path(), m_dir).string()] = entry.is_directory() ? "/" : bytes.str();
@@ -456,6 +458,179 @@ TEST_F(SettingsTest, TheDefaultLocationFollowsXdgDataHome) {
     if (saved) {
         setenv("XDG_DATA_HOME", old.c_str(), 1);
     }
+}
+
+// Whatever is in the file's place but cannot be read is never saved over: the store says once
+// that the session's progress will not be saved and why, never waits on it, and changes nothing
+// on disk however much is set; once the fault is gone the next open saves again.
+TEST_F(SettingsTest, WhatCannotBeReadIsNeverSavedOver) {
+    const std::string broken = "<map><int name=\"best\" value=\"4\"/>";
+    const struct {
+        const char*                             name;
+        std::function<void(const std::string&)> make;
+        const char*                             says;
+    } CASES[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "(not a regular file)"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "(a folder, not a regular file)"},
+        {"a link to a device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+         "(not a regular file)"},
+        {"larger than 16 MiB",
+         [](const std::string& p) {
+             std::ofstream(p) << "<map><string name=\"k\">" << std::string(16 << 20, 'x')
+                              << "</string></map>";
+         },
+         "(larger than 16 MiB)"},
+        {"a file that does not parse, every name for a copy taken",
+         [&](const std::string& p) {
+             std::ofstream(p) << broken;
+             for (int n = 1; n < 10000; ++n)
+                 std::ofstream(p + ".corrupt-" + std::to_string(n));
+         },
+         "and cannot be moved aside (every name for a copy is taken)"},
+        {"a file it may not open",
+         [&](const std::string& p) {
+             std::ofstream(p) << broken;
+             fs::permissions(p, fs::perms::none);
+         },
+         "(Permission denied)"},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        if (geteuid() == 0 && std::string(c.name) == "a file it may not open") {
+            continue; // root opens it anyway; the host tests run this one as another user
+        }
+        fs::remove_all(fs::path(m_path).parent_path());
+        fs::create_directories(fs::path(m_path).parent_path());
+        c.make(m_path);
+        const auto before = snapshot();
+
+        ::testing::internal::CaptureStderr();
+        eng::Settings& store = eng::Settings::shared();
+        store.open(m_path);
+        EXPECT_TRUE(store.savesHeld());
+        EXPECT_EQ(store.fileState(), eng::Settings::FileState::Unreadable);
+        store.setInt("best", 5);
+        {
+            const eng::Settings::Batch batch(store);
+            store.setString("name", "tom");
+        }
+        store.flush();
+        EXPECT_EQ(store.getInt("best", 0), 5) << "the session plays on from memory";
+        EXPECT_FALSE(store.savesReachedFile());
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(log, "\"" + m_path + "\" "), 1u) << log;
+        EXPECT_EQ(count(log, c.says), 1u) << log;
+        EXPECT_EQ(count(log, "this session's progress will not be saved"), 1u) << log;
+        EXPECT_EQ(snapshot(), before) << "nothing written, moved or removed";
+
+        fs::permissions(fs::path(m_path).parent_path(), fs::perms::owner_all);
+        fs::remove_all(fs::path(m_path).parent_path());
+        store.open(m_path);
+        EXPECT_FALSE(store.savesHeld());
+        store.setInt("best", 6);
+        EXPECT_TRUE(store.savesReachedFile());
+        EXPECT_NE(text().find("<int name=\"best\" value=\"6\" />"), std::string::npos);
+    }
+    // The host's own reasons (a key that cannot be read, no lock): the same, from the start.
+    writeFile("<map><int name=\"best\" value=\"4\"/></map>");
+    std::ofstream(m_path + ".tmp-Ab12Cd") << "not ours to clean";
+    const auto     before = snapshot();
+    eng::Settings& store = eng::Settings::shared();
+    ::testing::internal::CaptureStderr();
+    store.openHeld(m_path, "\"/x/device.key\" cannot be read (Permission denied)");
+    EXPECT_EQ(
+        ::testing::internal::GetCapturedStderr(),
+        "[E] Settings: \"/x/device.key\" cannot be read (Permission denied): this session's progress will "
+        "not be saved\n");
+    EXPECT_EQ(store.getInt("best", 0), 4) << "read as ever";
+    store.setInt("best", 9);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(store.savesReachedFile());
+}
+
+// A settings file that is a link (to a file or to another link, absolute or relative, even to a
+// file not made yet) is replaced in its target's folder; the link stays, nothing stray is left.
+TEST_F(SettingsTest, ALinkedFileIsWrittenThroughToItsTarget) {
+    const fs::path folder = fs::path(m_path).parent_path();
+    const fs::path other = m_dir / "other";
+    const struct {
+        const char* name;
+        std::string link;   // what settings.xml points at
+        std::string middle; // a second link on the way, if any: other/middle.xml -> this
+        bool        made;   // the target exists before the first set
+    } CASES[] = {
+        {"relative", "../other/real.xml", "", true},
+        {"absolute", (m_dir / "other" / "real.xml").string(), "", true},
+        {"through a second link", "../other/middle.xml", "real.xml", true},
+        {"to a file not made yet", "../other/real.xml", "", false},
+    };
+    for (const auto& c : CASES) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::remove_all(other);
+        fs::create_directories(folder);
+        fs::create_directories(other);
+        if (c.made) {
+            std::ofstream(other / "real.xml") << "<map><int name=\"best\" value=\"4\"/></map>";
+        }
+        if (!c.middle.empty()) {
+            fs::create_symlink(c.middle, other / "middle.xml");
+        }
+        fs::create_symlink(c.link, m_path);
+        eng::Settings& store = eng::Settings::shared();
+        store.open(m_path);
+        EXPECT_EQ(store.getInt("best", 0), c.made ? 4 : 0);
+        store.setInt("best", 7);
+        EXPECT_TRUE(store.savesReachedFile());
+        EXPECT_TRUE(fs::is_symlink(m_path)) << "the link stays";
+        if (!c.middle.empty()) {
+            EXPECT_TRUE(fs::is_symlink(other / "middle.xml"));
+        }
+        std::ifstream      in(other / "real.xml");
+        std::ostringstream target;
+        target << in.rdbuf();
+        EXPECT_NE(target.str().find("<int name=\"best\" value=\"7\" />"), std::string::npos) << target.str();
+        EXPECT_EQ(folderNames(), std::set<std::string>{"settings.xml"});
+        for (const auto& entry : fs::directory_iterator(other))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+        store.open(m_path);
+        EXPECT_EQ(store.getInt("best", 0), 7);
+    }
+    // A target that does not parse goes aside beside the target; the link still leads to the store.
+    std::ofstream(other / "real.xml") << "not xml";
+    eng::Settings& store = eng::Settings::shared();
+    store.open(m_path);
+    EXPECT_FALSE(store.savesHeld());
+    store.setInt("best", 8);
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_TRUE(fs::exists(other / "real.xml.corrupt-1"));
+    store.open(m_path);
+    EXPECT_EQ(store.getInt("best", 0), 8);
+}
+
+// keys() lists what the store holds in file order; erase() removes one value like a set writes
+// one, and leaves the entries the store does not use where they are.
+TEST_F(SettingsTest, EraseRemovesOneValueAndKeepsTheRestInPlace) {
+    writeFile("<map><int name=\"a\" value=\"1\"/><long name=\"l\" value=\"2\"/>"
+              "<string name=\"b\">x</string><int name=\"a\" value=\"3\"/></map>");
+    eng::Settings& store = eng::Settings::shared();
+    store.open(m_path);
+    store.setBool("c", true);
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"b", "a", "c"})) << "a name given twice: the later";
+    store.erase("l"); // not a value the store uses
+    store.erase("missing");
+    store.erase("b");
+    EXPECT_FALSE(store.has("b"));
+    EXPECT_TRUE(store.savesReachedFile());
+    store.open(m_path);
+    EXPECT_EQ(store.keys(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(store.getInt("a", 0), 3);
+    EXPECT_NE(text().find("<long name=\"l\" value=\"2\"/>"), std::string::npos) << text();
+    store.erase("a");
+    store.setInt("a", 5);
+    store.open(m_path);
+    EXPECT_EQ(store.getInt("a", 0), 5);
 }
 
 // A child rewrites the store over and over (each set is one complete, consistent state); it is

@@ -253,4 +253,30 @@ TEST_F(ResultsTest, AHugeGrantAndAScoringThrowStopAtTheIntRange) {
     EXPECT_EQ(Global::sharedInstance()->m_nTotalPoints, INT_MAX);
 }
 
+// The Java part may set any int: the balance and the alert count stay inside their boxes (the
+// panel's POINTS box, 355 to 448 across; the badge), clear of BEST and of the screen's edge.
+TEST_F(ResultsTest, AnyBalanceAndAlertCountStayInTheirBoxes) {
+    const eng::Rect POINTS_BOX{355.0f, 700.0f, 93.0f, 60.0f}; // design units
+    const int       VALUES[] = {0, 7, 1234, -70, INT_MAX, INT_MIN, -2147483628, 99999};
+    for (int value : VALUES) {
+        SCOPED_TRACE(value);
+        Global::sharedInstance()->m_nTotalPoints = value;
+        Global::sharedInstance()->m_nAlertCount = value == 0 ? 1 : value;
+        GameLayer* room = EnterRoom(1);
+        Frames(2);
+        const eng::Rect points = room->m_lblPoints->boundingBox();
+        EXPECT_EQ(room->m_lblPoints->text(), std::to_string(value)) << "the whole number, only smaller";
+        EXPECT_GE(points.minX(), POINTS_BOX.minX());
+        EXPECT_LE(points.maxX(), POINTS_BOX.maxX());
+        EXPECT_NEAR(points.midY(), 436.0f * 5.0f / 3.0f, 1.0f);
+        const eng::Rect badge = room->m_pBadge->sprite()->boundingBox();
+        const eng::Rect count = room->m_lblAlertCount->boundingBox();
+        EXPECT_GE(count.minX(), badge.minX()) << "inside the badge";
+        EXPECT_LE(count.maxX(), badge.maxX());
+        EXPECT_LE(count.maxX(), 480.0f) << "and on the screen";
+        eng::Director::shared().reset();
+        DropGame();
+    }
+}
+
 } // namespace

@@ -38,6 +38,7 @@ public final class JavaPart {
     private static int logLevel = INFO;
     private static boolean keyAsked;
     private static String installKey;
+    private static String unreadableKey = ""; // why the key file is there but cannot be read
     private static LongSupplier frames = () -> 0;
 
     /**
@@ -55,6 +56,7 @@ public final class JavaPart {
             logLevel = level;
             keyAsked = false;
             installKey = null;
+            unreadableKey = "";
             JavaPart.journalPath = journalPath == null ? "" : journalPath;
             journalFailed = false;
             if (!JavaPart.journalPath.isEmpty()) {
@@ -179,11 +181,25 @@ public final class JavaPart {
                 keyAsked = true;
                 try {
                     installKey = InstallKey.loadOrCreate(dataFolder, readOnly);
+                } catch (InstallKey.Unreadable e) {
+                    unreadableKey = e.getMessage(); // the host saves nothing this session and says why
                 } catch (IOException | RuntimeException e) {
                     log(WARN, TAG, "no device key for this install (" + reason(e) + "): the fallback key is used");
                 }
             }
             return installKey;
+        }
+    }
+
+    /**
+     * Why this install's key file is there but cannot be read ("" when it was read or made, or
+     * the host overrides it): the host then saves nothing over the progress under it. Reads the
+     * key now if the game has not asked for it yet.
+     */
+    public static String unreadableInstallKey() {
+        synchronized (LOCK) {
+            deviceKey();
+            return unreadableKey;
         }
     }
 
