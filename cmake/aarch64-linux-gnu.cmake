@@ -29,6 +29,8 @@ foreach(tp_jre /usr/lib/jvm/java-17-openjdk-arm64 ${CMAKE_BINARY_DIR}/deps/usr/l
     set(TP_TARGET_JAVA_HOME ${tp_jre} CACHE PATH "arm64 Java runtime for the JVM tests and tumblepaw-jvm")
   endif()
 endforeach()
-if(DEFINED TP_TARGET_JAVA_HOME)
-  set(JAVA_JVM_LIBRARY ${TP_TARGET_JAVA_HOME}/lib/server/libjvm.so CACHE FILEPATH "arm64 libjvm.so")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TP_TARGET_JAVA_HOME) # compiler checks read this file too
+if(NOT DEFINED TP_TARGET_JAVA_HOME)
+  message(FATAL_ERROR "No arm64 Java runtime: scripts/test-arm64 unpacks Debian's into build-arm64/deps.")
 endif()
+set(JAVA_JVM_LIBRARY ${TP_TARGET_JAVA_HOME}/lib/server/libjvm.so CACHE FILEPATH "arm64 libjvm.so")
