@@ -352,20 +352,24 @@ void SdlRenderer::drawQuad(const Quad& quad) {
             if (flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(m_pRenderer, texture, &source, &target);
             } else {
-                // Exact texels. A cropped or scaled picture would go through SDL's scratch picture
-                // (below) here too; the game mirrors only whole pictures at their own size.
+                // Exact texels. A cropped or scaled picture goes through SDL's scratch picture (below)
+                // here too; the game mirrors only whole pictures at their own size.
                 SDL_RenderCopyExF(m_pRenderer, texture, &source, &target, 0.0, nullptr, flip);
             }
             return;
         }
-        if (std::fabs(std::remainder(degrees, 90.0)) < 1e-3) {
-            const SDL_FRect target{centre.x - dw / 2.0f, centre.y - dh / 2.0f, dw, dh};
+        // SDL's software renderer turns a cropped or scaled copy through a scratch ARGB8888 picture,
+        // which x86 blends with its own MMX rounding. Such a copy turned other than by quarters goes
+        // as triangles instead, which blend alike on every processor (its texels are approximate
+        // either way); a whole picture at its own size is turned as it is.
+        const SDL_FRect target{centre.x - dw / 2.0f, centre.y - dh / 2.0f, dw, dh};
+        const bool      whole = source.x == 0 && source.y == 0 && source.w == quad.texture->pixelsWide() &&
+                           source.h == quad.texture->pixelsHigh() && int(dw) == source.w &&
+                           int(dh) == source.h;
+        if (whole || std::fabs(std::remainder(degrees, 90.0)) < 1e-3) {
             SDL_RenderCopyExF(m_pRenderer, texture, &source, &target, degrees, nullptr, flip);
             return;
         }
-        // Any other turn: as triangles. SDL's software renderer turns a cropped or scaled copy
-        // through a scratch ARGB8888 picture, which x86 blends with its own MMX rounding; its
-        // triangles blend alike on every processor.
     }
 
     // Sheared or turned: two triangles.

@@ -147,8 +147,8 @@ TEST_F(RenderTest, OpacityBlendsAndHigherZDrawsOnTop) {
 
 // A frame is the same picture on x86-64 and arm64: soft edges blend by SDL's portable rules. A faint
 // pixel (alpha 17) of 0xF0D020 over 0x204080 gives 0x2D4979 copied at its own size, 0x2D4879 scaled or
-// turned. SDL's x86-only MMX blend gives 0x2C4879: it would take an ARGB8888 picture, which is what
-// SDL_ttf makes of text, and the scratch picture SDL turns a cropped or scaled copy through.
+// drawn as triangles. SDL's x86-only MMX blend gives 0x2C4879: it would take an ARGB8888 picture, which is
+// what SDL_ttf makes of text, and the scratch picture SDL turns a cropped or scaled copy through.
 TEST_F(RenderTest, AFaintPixelBlendsAlikeOnEveryProcessor) {
     const eng::Color4 faint{0xF0, 0xD0, 0x20, 17}, ground{0x20, 0x40, 0x80, 255};
     const eng::Color4 ownSize{0x2D, 0x49, 0x79, 255}, scaledOrTurned{0x2D, 0x48, 0x79, 255};
@@ -164,6 +164,7 @@ TEST_F(RenderTest, AFaintPixelBlendsAlikeOnEveryProcessor) {
         {"text-like picture", true, false, 0, 1, false, ownSize},
         {"mirrored whole picture", false, false, 0, 1, true, ownSize},
         {"quarter turn of a whole text-like picture", true, false, 90, 1, false, ownSize},
+        {"turned whole text-like picture at its own size", true, false, 30, 1, false, ownSize},
         {"scaled frame of a sheet", false, true, 0, 1.5f, false, scaledOrTurned},
         {"turned frame of a sheet, scaled", false, true, 30, 1.5f, false, scaledOrTurned},
         {"turned text-like picture, mirrored", true, false, -30, 0.75f, true, scaledOrTurned},
