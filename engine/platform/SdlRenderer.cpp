@@ -393,7 +393,15 @@ Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface) {
     if (!surface) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_pRenderer, surface);
+    // SDL blends an ARGB8888 picture (text from SDL_ttf) onto the RGB888 surface with an x86-only
+    // MMX routine that rounds soft edges up to 2 levels apart from its portable one. The same
+    // pixels as RGBA32 take the portable blend on every processor.
+    SDL_Surface* portable = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        portable = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_pRenderer, portable ? portable : surface);
+    SDL_FreeSurface(portable);
     if (!texture) {
         ENG_LOGE(TAG, "no texture from a %dx%d picture: %s", surface->w, surface->h, SDL_GetError());
         return nullptr;
@@ -573,16 +581,27 @@ void SdlRenderer::drawQuad(const Quad& quad) {
             if (flip == SDL_FLIP_NONE) {
                 SDL_RenderCopyF(m_pRenderer, texture, &source, &target);
             } else {
+                // Exact texels. A cropped or scaled picture goes through SDL's scratch picture (below)
+                // here too; the game mirrors only whole pictures at their own size.
                 SDL_RenderCopyExF(m_pRenderer, texture, &source, &target, 0.0, nullptr, flip);
             }
-        } else {
-            const SDL_FRect target{centre.x - dw / 2.0f, centre.y - dh / 2.0f, dw, dh};
-            SDL_RenderCopyExF(m_pRenderer, texture, &source, &target, degrees, nullptr, flip);
+            return;
         }
-        return;
+        // SDL's software renderer turns a cropped or scaled copy through a scratch ARGB8888 picture,
+        // which x86 blends with its own MMX rounding. Such a copy turned other than by quarters goes
+        // as triangles instead, which blend alike on every processor (its texels are approximate
+        // either way); a whole picture at its own size is turned as it is.
+        const SDL_FRect target{centre.x - dw / 2.0f, centre.y - dh / 2.0f, dw, dh};
+        const bool      whole = source.x == 0 && source.y == 0 && source.w == quad.texture->pixelsWide() &&
+                           source.h == quad.texture->pixelsHigh() && int(dw) == source.w &&
+                           int(dh) == source.h;
+        if (whole || std::fabs(std::remainder(degrees, 90.0)) < 1e-3) {
+            SDL_RenderCopyExF(m_pRenderer, texture, &source, &target, degrees, nullptr, flip);
+            return;
+        }
     }
 
-    // Sheared: two triangles.
+    // Sheared or turned: two triangles.
     const float      tw = float(quad.texture->pixelsWide()), th = float(quad.texture->pixelsHigh());
     const float      u0 = float(source.x) / tw, u1 = float(source.x + source.w) / tw;
     const float      v0 = float(source.y) / th, v1 = float(source.y + source.h) / th;

@@ -165,4 +165,16 @@ TEST(AESHex, DecodingTruncatesToEightBitsAndIgnoresAnOddDigit) {
     EXPECT_EQ(static_cast<unsigned char>(out[0]), 0xff);
 }
 
+// A damaged stored value may hold bytes above 0x7F. They are taken as signed characters, and the fold to
+// 8 bits gives the same byte whether char is signed (x86-64) or unsigned (arm64).
+TEST(AESHex, BytesAboveSevenBitsFoldAlikeWhateverTheSignOfChar) {
+    char out[2] = {0, 0};
+    AES::HexStringToBytesV2("\xC3\xA9\xFF"
+                            "0",
+                            out, 4);
+    // (-61 x 16 - 87) and (-1 x 16 + 0), folded to 8 bits.
+    EXPECT_EQ(static_cast<unsigned char>(out[0]), 0xD9);
+    EXPECT_EQ(static_cast<unsigned char>(out[1]), 0xF0);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "tests/host/HostFixture.h"
+#include "tests/support/Golden.h"
 
 namespace {
 
@@ -71,6 +72,12 @@ TEST_F(DemoTest, FromTheMainMenuToAnUnlockTheJournalAndTheSaveAgree) {
     EXPECT_NE(saved.out.find("animal_dog"), std::string::npos) << saved.out;
     EXPECT_TRUE(fs::exists(m_dir / "shots" / "41-not-enough.png"));
     EXPECT_TRUE(fs::exists(m_dir / "shots" / "44-the-dog-flies.png"));
+
+    // And the journal is the same, byte for byte, on every processor.
+    golden::Hash journalHash;
+    journalHash.text(readAll(m_dir / "journal.jsonl"));
+    EXPECT_EQ(journalHash.value(), golden::DEMO_JOURNAL_HASH)
+        << std::hex << std::showbase << journalHash.value();
 }
 
 } // namespace

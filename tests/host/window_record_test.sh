@@ -17,6 +17,10 @@ if [[ -z "${TP_UNDER_XVFB:-}" ]]; then
 fi
 
 game=$1 assets=$2 jvm=${3:-}
+# Under the sanitizers (the asan suite) the display's own libraries (Xlib, the GL driver SDL loads
+# and unloads) leave allocations LeakSanitizer cannot name; this test is about the replay, and
+# the game's own leaks are checked by the headless suites.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 key=000102030405060708090A0B0C0D0E0F

@@ -1,6 +1,6 @@
 // Drawing on the offscreen surface, read back pixel by pixel: y up, anchors, mirroring,
-// clockwise rotation, atlas frames stored turned, opacity, z-order, exact fit on other shapes,
-// and PNG screenshots.
+// clockwise rotation, atlas frames stored turned, opacity, the same soft edges on every processor,
+// z-order, exact fit on other shapes, and PNG screenshots.
 
 #include <SDL_image.h>
 
@@ -143,6 +143,57 @@ TEST_F(RenderTest, OpacityBlendsAndHigherZDrawsOnTop) {
     EXPECT_NEAR(at(300, 100).r, 64, 1);
     EXPECT_EQ(at(300, 300), BLUE);
     EXPECT_EQ(at(100, 140), WHITE);
+}
+
+// A frame is the same picture on x86-64 and arm64: soft edges blend by SDL's portable rules. A faint
+// pixel (alpha 17) of 0xF0D020 over 0x204080 gives 0x2D4979 copied at its own size, 0x2D4879 scaled or
+// drawn as triangles. SDL's x86-only MMX blend gives 0x2C4879: it would take an ARGB8888 picture, which is
+// what SDL_ttf makes of text, and the scratch picture SDL turns a cropped or scaled copy through.
+TEST_F(RenderTest, AFaintPixelBlendsAlikeOnEveryProcessor) {
+    const eng::Color4 faint{0xF0, 0xD0, 0x20, 17}, ground{0x20, 0x40, 0x80, 255};
+    const eng::Color4 ownSize{0x2D, 0x49, 0x79, 255}, scaledOrTurned{0x2D, 0x48, 0x79, 255};
+    struct Case {
+        const char* name;
+        bool        argb;      // the picture comes as ARGB8888, like text
+        bool        fromSheet; // a 40 x 40 frame cut from a larger sheet
+        float       rotation;
+        float       scale;
+        bool        flip;
+        eng::Color4 seen;
+    } cases[] = {
+        {"text-like picture", true, false, 0, 1, false, ownSize},
+        {"mirrored whole picture", false, false, 0, 1, true, ownSize},
+        {"quarter turn of a whole text-like picture", true, false, 90, 1, false, ownSize},
+        {"turned whole text-like picture at its own size", true, false, 30, 1, false, ownSize},
+        {"scaled frame of a sheet", false, true, 0, 1.5f, false, scaledOrTurned},
+        {"turned frame of a sheet, scaled", false, true, 30, 1.5f, false, scaledOrTurned},
+        {"turned text-like picture, mirrored", true, false, -30, 0.75f, true, scaledOrTurned},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Director::shared().reset();
+        m_pScene = eng::Scene::create();
+        eng::Director::shared().runWithScene(m_pScene);
+        add(platformtest::solidTexture(480, 800, ground), {240, 400});
+        const int    side = c.fromSheet ? 64 : 40;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
+            0, side, side, 32, c.argb ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, faint.r, faint.g, faint.b, faint.a));
+        eng::Texture* texture = eng::platformSdlRenderer()->textureFromSurface(surface);
+        SDL_FreeSurface(surface);
+        texture->autorelease();
+        eng::Sprite* sprite =
+            c.fromSheet ? eng::Sprite::createWithFrame(eng::SpriteFrame::create(texture, {8, 8, 40, 40}))
+                        : eng::Sprite::createWithTexture(texture);
+        sprite->setPosition(240, 400);
+        sprite->setRotation(c.rotation);
+        sprite->setScale(c.scale);
+        sprite->setFlipX(c.flip);
+        m_pScene->addChild(sprite, 1);
+        frame();
+        EXPECT_EQ(at(240, 400), c.seen);
+        EXPECT_EQ(at(240, 460), ground);
+    }
 }
 
 TEST_F(RenderTest, AScreenshotHoldsTheFrame) {

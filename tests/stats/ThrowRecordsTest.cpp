@@ -185,7 +185,6 @@ TEST_F(ThrowRecordsTest, ARunWithRecordsIsTheSameRun) {
     EXPECT_GT(shots, 30u);
 }
 
-#ifdef TP_TUMBLEPAW_JVM
 TEST_F(ThrowRecordsTest, TheJvmHostWritesTheSameRecords) {
     std::vector<std::string> desktop =
         demo("desktop", {"--throws", (m_dir / "desktop" / "throws.csv").string()});
@@ -197,7 +196,6 @@ TEST_F(ThrowRecordsTest, TheJvmHostWritesTheSameRecords) {
     EXPECT_EQ(ReadRecords(records).size(), 15u);
     EXPECT_EQ(readAll(m_dir / "jvm" / "throws.csv"), records);
 }
-#endif
 
 // A room and a dozen throws, for the file's own cases.
 std::string DozenThrows() {
