@@ -8,6 +8,7 @@
 #include "bridge/JavaCallbacks.h"
 #include "engine/runtime/Director.h"
 #include "host/NativeCalls.h"
+#include "play/ThrowRecord.h"
 
 // The calls into the page's Java part (site/java.js, Module.javaPart). Texts go as UTF-8.
 // clang-format off
@@ -28,6 +29,10 @@ EM_JS(char*, tp_page_java_device_key, (double frame), {
     var text = _malloc(size);
     stringToUTF8(key, text, size);
     return text;
+});
+// A finished throw's record, as the desktop's --throws writes its line (without the line end).
+EM_JS(void, tp_page_java_throw, (const char* header, const char* row), {
+    Module["javaPart"].throwRecord(UTF8ToString(header), UTF8ToString(row));
 });
 // clang-format on
 
@@ -54,6 +59,10 @@ double frameNumber() {
 
 bool PageJavaPart::start(const host::JavaPartSetup& /*setup*/, std::string& /*error*/) {
     eng::java::setStandIn(this); // a page has no VM: the stand-in is always asked
+    // The page keeps the throw records beside the journal, in memory, for a tester to take.
+    SetThrowRecordSink([](const ThrowRecord& record) {
+        tp_page_java_throw(ThrowRecordCsvHeader().c_str(), ThrowRecordCsvRow(record).c_str());
+    });
     return true;
 }
 
@@ -62,6 +71,7 @@ void PageJavaPart::deliver(const host::Step& step) {
 }
 
 void PageJavaPart::stop() {
+    SetThrowRecordSink(nullptr);
     eng::java::setStandIn(nullptr);
 }
 

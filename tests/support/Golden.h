@@ -5,9 +5,9 @@
 // char of another signedness moves a frame and changes the hash somewhere. When the game is meant to
 // change, the new values go here, and every platform must then agree on them.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace golden {
@@ -36,8 +36,12 @@ public:
                                     static_cast<unsigned char>(nWord >> 24)};
         bytes(a, sizeof a);
     }
-    void     integer(int32_t n) { word(static_cast<uint32_t>(n)); }
-    void     real(float f) { word(std::bit_cast<uint32_t>(f)); }
+    void integer(int32_t n) { word(static_cast<uint32_t>(n)); }
+    void real(float f) { // memcpy, not bit_cast: the browser's C++ library has none yet
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        word(bits);
+    }
     void     text(std::string_view str) { bytes(str.data(), str.size()); }
     uint32_t value() const { return m_nValue; }
 

@@ -6,7 +6,9 @@
 // --events writes, never with the key:
 //   {"frame":412,"call":"event","name":"level_1_point","value":1,"data":"yellow_cat","flag":true}
 // The journal is kept in memory, can be downloaded (tumblepaw.java.download()) and, with ?journal
-// in the address, is printed to the console line by line.
+// in the address, is printed to the console line by line. The throw records (one CSV line per
+// finished throw, the desktop's --throws format) are kept beside it: tumblepaw.java.throws() gives
+// the file's text, tumblepaw.java.downloadThrows() downloads it (?throws offers a button).
 //
 // What the Java part's own screens send goes to the game's three natives:
 //   tumblepaw.java.scene(type, amount, index)   nativeUpdateGameScene
@@ -14,6 +16,8 @@
 //   tumblepaw.java.clickid(flag)                nativeSetClickID (0 or 1, or a boolean)
 (function () {
   const lines = [];
+  let throwHeader = '';
+  const throwRows = [];
   let echo = false;
   let game = null; // the running module, once the loop has started
 
@@ -76,7 +80,27 @@
       record(call(frame, 'getUUIDKey') + '}');
       return window.tumblepawStorage.deviceKey();
     },
+    throwRecord(header, row) {
+      throwHeader = header;
+      throwRows.push(row);
+    },
   };
+
+  // RFC 4180 text: the header, then a line per throw, each ended by CRLF; "" before the first throw.
+  function throwsText() {
+    return throwRows.length === 0 ? '' : [throwHeader, ...throwRows].map((l) => l + '\r\n').join('');
+  }
+
+  function offer(text, type, name) {
+    const blob = new Blob([text], { type });
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  }
 
   window.tumblepawJava = {
     part,
@@ -104,14 +128,13 @@
       return lines.slice();
     },
     download() {
-      const blob = new Blob([lines.map((l) => l + '\n').join('')], { type: 'application/x-ndjson' });
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = 'tumblepaw-journal.jsonl';
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+      offer(lines.map((l) => l + '\n').join(''), 'application/x-ndjson', 'tumblepaw-journal.jsonl');
+    },
+    throws() {
+      return throwsText();
+    },
+    downloadThrows() {
+      offer(throwsText(), 'text/csv', 'tumblepaw-throws.csv');
     },
   };
 })();

@@ -7,6 +7,7 @@
 //   ?script=URL&clock=EPOCH   plays an input script of the desktop host's language (same site only)
 //   ?level=N                  starts in room N
 //   ?journal                  prints the Java part's journal to the console (and offers it)
+//   ?throws                   offers the throw records (CSV) for download
 //   ?frames=manual            tests: frames run only through tumblepaw.frames(count, seconds)
 //   ?renderer=software        tests: SDL's software renderer, the offscreen renderer's pixels
 (function () {
@@ -199,6 +200,11 @@
       const button = document.getElementById('journal');
       button.hidden = false;
       button.addEventListener('click', () => window.tumblepaw.java.download());
+    }
+    if (params.has('throws')) {
+      const button = document.getElementById('throws');
+      button.hidden = false;
+      button.addEventListener('click', () => window.tumblepaw.java.downloadThrows());
     }
 
     const module = {

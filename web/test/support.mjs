@@ -74,9 +74,11 @@ export function desktopRun(scriptText, extra = []) {
   writeFileSync(s.path('run.script'), scriptText);
   execFileSync(HOST, ['--headless', '--script', s.path('run.script'), '--shots', s.path('shots'), '--clock',
                       String(CLOCK), '--settings', s.path('settings.xml'), '--device-key', KEY, '--events',
-                      s.path('journal.jsonl'), '--log', 'error', ...extra], { stdio: ['ignore', 'ignore', 'inherit'] });
+                      s.path('journal.jsonl'), '--throws', s.path('throws.csv'), '--log', 'error', ...extra],
+               { stdio: ['ignore', 'ignore', 'inherit'] });
   const lines = readFileSync(s.path('journal.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
-  return { lines, shot: (name) => readFileSync(join(s.folder, 'shots', name)), remove: s.remove };
+  const throws = readFileSync(s.path('throws.csv'), 'utf8');
+  return { lines, throws, shot: (name) => readFileSync(join(s.folder, 'shots', name)), remove: s.remove };
 }
 
 // The demo script's lines up to `last`, expanded as the host expands them: a tap is down and up on

@@ -46,9 +46,45 @@ describe('the demo in the page', () => {
     const lines = (await journal(page)).filter((l) => Number(/"frame":(\d+)/.exec(l)[1]) <= OPENING);
     assert.deepEqual(lines, desktop.lines.filter((l) => Number(/"frame":(\d+)/.exec(l)[1]) <= OPENING));
     assert.ok(lines.some((l) => l.includes('"level_1_point"')), 'the clean throw scored');
+    // The throw records the page keeps are the desktop's --throws file of the same run, but for
+    // the angle: real touches land on whole pixels of the canvas, the script's on exact points.
+    const rows = (text) => text.split('\r\n').filter((l) => l !== '').map((l) => l.split(','));
+    const got = rows(await page.evaluate(() => window.tumblepaw.java.throws()));
+    const want = rows(desktop.throws);
+    assert.equal(got.length, want.length);
+    assert.ok(got.length >= 3, 'the header and the two throws');
+    const ANGLE = want[0].indexOf('angle');
+    got.forEach((row, i) => {
+      assert.deepEqual(row.filter((_, c) => c !== ANGLE), want[i].filter((_, c) => c !== ANGLE));
+      if (i > 0) assert.ok(Math.abs(Number(row[ANGLE]) - Number(want[i][ANGLE])) < 0.5, `${row} / ${want[i]}`);
+    });
     assert.deepEqual(page.errors, []);
     desktop.remove();
     await page.close();
+  });
+});
+
+// The hash every platform asserts for the demo's journal (tests/support/Golden.h): FNV-1a, 32 bits.
+function fnv1a(text) {
+  let hash = 2166136261;
+  for (const byte of Buffer.from(text, 'utf8')) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+  return hash;
+}
+const GOLDEN = readFileSync(join(ROOT, 'tests/support/Golden.h'), 'utf8');
+const DEMO_JOURNAL_HASH = Number(/DEMO_JOURNAL_HASH = (0x[0-9a-f]+)/.exec(GOLDEN)[1]);
+
+describe('the whole demo in the page', () => {
+  it('writes the journal whose hash the native and arm64 suites assert', async () => {
+    const context = await world.browser.createBrowserContext(); // a new player: nothing saved yet
+    const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}&frames=manual`,
+                                { context });
+    for (let chunk = 0; chunk < 20 && await page.evaluate(() => window.tumblepaw.running()); chunk += 1) {
+      await frames(page, 250).catch(() => {}); // the app ends within the last chunk
+    }
+    const text = (await journal(page)).map((l) => l + '\n').join('');
+    assert.equal(fnv1a(text), DEMO_JOURNAL_HASH, `0x${fnv1a(text).toString(16)}`);
+    assert.deepEqual(page.errors, []);
+    await context.close();
   });
 });
 
