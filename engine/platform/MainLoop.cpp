@@ -274,6 +274,10 @@ private:
 };
 } // namespace
 
+bool MainLoop::drawsThroughPicture() {
+    return true;
+}
+
 int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     Director& director = Director::shared();
     director.becomeMainThread(); // the thread the host called in on: the JVM's, under a JVM

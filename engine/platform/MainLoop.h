@@ -49,6 +49,10 @@ public:
     // Calls the application's launch, then runs frames until the director ends, the window is
     // closed, or maxFrames is reached. Returns the number of frames run.
     static int64_t run(Application& application, const LoopOptions& options);
+    // A desktop window is drawn through a picture of the game's shape, presented letterboxed and
+    // kept for repaints; a page keeps its canvas in the game's shape and what was drawn on it, so
+    // the game draws straight into it.
+    static bool drawsThroughPicture();
 };
 
 } // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FramePacer.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Director.h"
@@ -53,6 +54,7 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
         window.fullscreen = options.fullscreen;
         window.title = options.windowTitle;
         window.className = options.windowClass;
+        window.throughPicture = MainLoop::drawsThroughPicture();
         s.renderer = SdlRenderer::createWindow(window, error);
     }
     if (!s.renderer) {

@@ -227,6 +227,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowOptions& want
     renderer->m_bVsync = vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     ENG_LOGD(TAG, "window renderer %s, display %d Hz, vsync %s", info.name, hz,
              renderer->m_bVsync ? "on" : "off");
+    renderer->m_bDirect = !wanted.throughPicture;
     if (!renderer->setUp(error) || !renderer->makePicture(error)) {
         return nullptr;
     }
@@ -248,6 +249,12 @@ bool SdlRenderer::makePicture(std::string& error) {
     if (m_pKept) {
         SDL_FreeSurface(m_pKept);
         m_pKept = nullptr;
+    }
+    if (m_bDirect) {
+        // The view is the window itself, at its own pixels.
+        m_nWidth = std::max(1, m_nWindowW);
+        m_nHeight = std::max(1, m_nWindowH);
+        return true;
     }
     // RGB888 as offscreen: the software renderer gives the same pixels in both.
     m_pPicture =
@@ -302,6 +309,10 @@ void SdlRenderer::refreshOutputSize() {
             m_nWindowW = width;
             m_nWindowH = height;
             m_bRepaint = true;
+            if (m_bDirect) {
+                std::string error;
+                makePicture(error); // the view follows the window
+            }
         }
         return;
     }
@@ -494,11 +505,12 @@ void SdlRenderer::beginFrame(Color4 clear) {
     const Size design = View::shared().designSize();
     if (m_pWindow) {
         std::string error;
-        if ((m_nWidth != int(std::lround(design.width)) || m_nHeight != int(std::lround(design.height))) &&
+        if (!m_bDirect &&
+            (m_nWidth != int(std::lround(design.width)) || m_nHeight != int(std::lround(design.height))) &&
             !makePicture(error)) {
             ENG_LOGE(TAG, "%s", error.c_str());
         }
-        SDL_SetRenderTarget(m_pRenderer, m_pPicture);
+        SDL_SetRenderTarget(m_pRenderer, m_pPicture); // null when drawn straight into the window
     }
     m_fScaleX = float(m_nWidth) / design.width;
     m_fScaleY = float(m_nHeight) / design.height;
@@ -642,6 +654,10 @@ bool SdlRenderer::present() {
         return false;
     }
     m_bFresh = m_bRepaint = false;
+    if (m_bDirect) {
+        SDL_RenderPresent(m_pRenderer); // the frame is in the window already
+        return true;
+    }
     refreshOutputSize();
     m_bRepaint = false;
     SDL_SetRenderTarget(m_pRenderer, nullptr);

@@ -36,6 +36,10 @@ struct WindowOptions {
     std::string title;
     std::string className;    // X11 WM_CLASS / Wayland app id; empty: SDL's own choice
     bool        vsync = true; // present with the display's refresh when it is 60 Hz
+    // Draw through a picture of the design size, presented letterboxed (a desktop window). Off:
+    // straight into the window at its own size (a page, which keeps its canvas in the game's
+    // shape itself and keeps what was drawn).
+    bool throughPicture = true;
 };
 
 // What Texture::backendHandle() points at for this backend.
@@ -122,6 +126,7 @@ private:
     float         m_fDesignH = 800.0f;  // design height, to turn y up into y down
     bool          m_bFrameDone = false; // a frame was finished since the start (window: and kept)
     bool          m_bKeepNext = false;  // window: read the next frame back before presenting it
+    bool          m_bDirect = false;    // window: drawn straight into it, no picture (a page)
 
     std::unordered_set<SdlTexture*>                  m_aTextures; // every live texture of this renderer
     std::map<std::pair<std::string, int>, TTF_Font*> m_aFonts;    // (full path, points)

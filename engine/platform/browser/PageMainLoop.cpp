@@ -170,6 +170,10 @@ void silenceSdlInput() {
 }
 } // namespace
 
+bool MainLoop::drawsThroughPicture() {
+    return false;
+}
+
 int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     Director& director = Director::shared();
     director.becomeMainThread();
