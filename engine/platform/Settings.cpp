@@ -304,8 +304,21 @@ bool stringText(const pugi::xml_node& entry, std::string& out) {
 
 // [write] ------------------------------------------------------------------------------------
 
+// True for a byte appendEscaped writes as itself.
+bool isPlainByte(unsigned char c, bool attribute) {
+    return c != '&' && c != '<' && c != '>' && (c != '"' || !attribute) &&
+           (c >= 0x20 || (!attribute && (c == '\t' || c == '\n')));
+}
+
 void appendEscaped(std::string& out, const std::string& text, bool attribute) {
-    for (unsigned char c : text) {
+    size_t plain = 0; // the start of the run of plain bytes not yet appended
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (isPlainByte(c, attribute)) {
+            continue; // appended with its run, in one piece
+        }
+        out.append(text, plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '&':
             out += "&amp;";
@@ -316,19 +329,16 @@ void appendEscaped(std::string& out, const std::string& text, bool attribute) {
         case '>':
             out += "&gt;";
             break;
-        case '"':
-            out += attribute ? "&quot;" : "\"";
+        case '"': // in an attribute only
+            out += "&quot;";
             break;
         default:
             // Control characters (and line breaks inside attributes) as references, so the parser
             // gives back exactly the bytes that were stored.
-            if (c < 0x20 && (attribute || (c != '\t' && c != '\n'))) {
-                out += "&#" + std::to_string(int(c)) + ";";
-            } else {
-                out += char(c);
-            }
+            out += "&#" + std::to_string(int(c)) + ";";
         }
     }
+    out.append(text, plain, text.size() - plain);
 }
 
 } // namespace
