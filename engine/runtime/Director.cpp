@@ -10,12 +10,6 @@
 
 namespace eng {
 
-Director& Director::shared() {
-    // Never destroyed: node destructors that run at process exit still reach the scheduler.
-    static Director* s_pDirector = new Director();
-    return *s_pDirector;
-}
-
 Director::Director()
     : m_pScheduler(new Scheduler()), m_pActions(new ActionRunner()), m_pTouches(new TouchDispatcher()) {}
 

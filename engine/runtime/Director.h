@@ -30,7 +30,12 @@ class View;
 
 class Director {
 public:
-    static Director& shared();
+    // Never destroyed: node destructors that run at process exit still reach the scheduler.
+    // Inline: every timer and action asks for it, every frame.
+    static Director& shared() {
+        static Director* s_pDirector = new Director();
+        return *s_pDirector;
+    }
 
     // Scenes. The first scene starts at the next frame; a replacement takes effect between
     // frames. The director retains the running scene and the pending one.
