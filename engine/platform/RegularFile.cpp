@@ -340,8 +340,8 @@ bool FileReplacer::openFolder(const std::string& folder, const ReplaceRules& rul
     return true;
 }
 
-// True when `path` names no link in the folder held open: one look relative to the folder, not a
-// walk down the whole path.
+// True when `path` names no link in the folder held open (which must be its folder): one look
+// relative to the folder, not a walk down the whole path.
 bool FileReplacer::isPlainName(const std::string& path) const {
     if (m_nFolderFd < 0 || folderOf(path) != m_sFolder) {
         return false;
@@ -366,9 +366,15 @@ int FileReplacer::createTemporary(const std::string& name, mode_t mode, std::str
 bool FileReplacer::replace(const std::string& path, const std::string& text, const ReplaceRules& rules,
                            std::string& reason) {
     std::string target = path;
-    if (rules.followLinks && !isPlainName(path) && !followLinks(path, target, reason)) {
-        errno = ELOOP;
-        return false;
+    if (rules.followLinks) {
+        // Looked at relative to the folder held open, once that is surely the path's folder as it
+        // is now; a link is then followed down its whole path.
+        std::string notYet; // a folder that cannot be opened is said below, for the target's
+        const bool  plain = openFolder(folderOf(path), rules, notYet) && isPlainName(path);
+        if (!plain && !followLinks(path, target, reason)) {
+            errno = ELOOP;
+            return false;
+        }
     }
     const std::string folder = folderOf(target);
     const std::string name = nameOf(target);

@@ -190,6 +190,19 @@ TEST_F(RegularFileTest, TheFolderKeptOpenIsTheOneAtThePath) {
     ASSERT_TRUE(replacer.replace(path, "four", REPLACE, reason)) << reason;
     EXPECT_EQ(contents(other), "elsewhere");
     EXPECT_EQ(contents(path), "four");
+
+    // Replaced by a folder whose file is a link: the save goes through the new folder's link.
+    eng::ReplaceRules through = REPLACE;
+    through.followLinks = true;
+    ASSERT_TRUE(replacer.replace(path, "five", through, reason)) << reason;
+    fs::rename(folder, m_dir / "moved again");
+    fs::create_directories(m_dir / "real");
+    fs::create_directory(folder);
+    fs::create_symlink("../real/target.xml", folder / "settings.xml");
+    ASSERT_TRUE(replacer.replace(path, "six", through, reason)) << reason;
+    EXPECT_TRUE(fs::is_symlink(folder / "settings.xml"));
+    EXPECT_EQ(contents(m_dir / "real" / "target.xml"), "six");
+    EXPECT_EQ(contents(m_dir / "moved again" / "settings.xml"), "five");
 }
 
 TEST_F(RegularFileTest, ALinkIsWrittenThroughOnlyWhenAsked) {
