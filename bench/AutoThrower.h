@@ -1,11 +1,15 @@
 #pragma once
 // The game in the double-door room, played by a tireless thrower: whenever the animal rests it
-// sets the wind and swipes, so throw follows throw and each one scores. For the play benchmarks.
+// swipes, so throw follows throw. By default it sets the wind first and swipes the clean angle, so
+// each throw scores (and each score-up is a save); a mixed thrower leaves the game its own wind and
+// swipes at an angle drawn from a fixed seed, the way a player's throws score only now and then.
+// For the play benchmarks.
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -74,6 +78,12 @@ inline eng::Touch touchAt(eng::Point design) {
 struct AutoThrower {
     int  throws = 0; // swipes made
     bool swiping = false;
+    bool mixed = false; // random angles in the game's own wind, instead of every throw scoring
+    int  scored = 0;    // throws booked as scoring (the streak grew)
+
+    std::mt19937                       draws{20260101};   // the mixed thrower's angles, the same every run
+    std::uniform_int_distribution<int> degrees{40, 140};  // every angle the game takes
+    GameLayer*                         m_pRoom = nullptr; // not owned: the running room
 
     // True when the coming frame is a flight tick while a score-up label flies and no input arrives.
     bool nextIsBusy() const {
@@ -83,21 +93,25 @@ struct AutoThrower {
     }
     // One frame of the game's loop, with the thrower's input.
     void frame() {
-        GameLayer*     r = room();
+        if (!m_pRoom) m_pRoom = room(); // the benchmarks never leave the room
+        GameLayer*     r = m_pRoom;
         eng::Director& director = eng::Director::shared();
         if (swiping) {
-            const double rad = CLEAN_DEGREES * M_PI / 180.0;
+            const double rad = (mixed ? double(degrees(draws)) : CLEAN_DEGREES) * M_PI / 180.0;
             director.queueTouches(eng::TouchPhase::Ended, {touchAt({REST.x + float(80 * std::cos(rad)),
                                                                     REST.y + float(80 * std::sin(rad))})});
             swiping = false;
             ++throws;
         } else if (r->isAnimalAtRest() && !r->m_bThrown) {
-            TrackMaker::sharedInstance()->SetWindSpeed(WIND_DIR, WIND_SPEED);
+            if (!mixed) TrackMaker::sharedInstance()->SetWindSpeed(WIND_DIR, WIND_SPEED);
             director.queueTouches(eng::TouchPhase::Began, {touchAt(REST)});
             swiping = true;
         }
+        const int booked = r->m_nThrowCount;
+        const int streak = r->m_nScore;
         director.runFrame(eng::frameClock().frameDelta(FRAME));
         standIn().endFrame(); // as the host does after every frame
+        if (r->m_nThrowCount > booked && r->m_nScore > streak) ++scored;
     }
     void toBusy() {
         while (!nextIsBusy())

@@ -1,19 +1,23 @@
-// Throws per second of a fast headless run (frames are not drawn, as with --fast), played by a
-// thrower that swipes whenever the animal rests: every throw scores, and its score-up is saved as
-// the game always saves (a temporary file written and fsynced, renamed over the settings file,
-// the folder fsynced), with the Java part's journal written as --events writes it. Two figures:
+// Throws per second of a fast headless run (frames are not drawn, as with --fast), each score-up
+// saved as the game always saves (a temporary file written and its data synced, renamed over the
+// settings file, the folder synced), with the Java part's journal written as --events writes it.
+// Two throwers:
+//   every throw scoring  the worst case: every throw is a score-up, so every throw is a save.
+//   random angles        angles drawn from a fixed seed in the game's own wind: a stated share of
+//                        the throws scores (printed), as in play; only those save.
+// Each in two places:
 //   memory    settings and journal in a memory-backed folder (/dev/shm), this thread's CPU time:
 //             what the game itself costs. Goal: 30,000 throws a second.
 //   disk      the same in a new folder on a real disk (the first of $TMPDIR, /var/tmp, /tmp and
 //             the working folder that is not memory-backed), wall time: what a player's machine
-//             pays, the fsyncs included. Goal: 3,000 throws a second.
-// Beside the disk figure, the disk's own floor: the same durable replace of the settings file,
-// alone, so the figure can be read against what one durable save costs there.
-// Usage: tp_bench_fast_throws [MEMORY_THROWS [DISK_THROWS]]   (10,000 and 3,000). Exits 1 when
-// the memory goal is missed, or the disk figure is below both its goal and 80% of its floor
-// (the disk, not the game, then sets the pace).
+//             pays, the syncs included. Goal: 3,000 throws a second.
+// Beside each, the floor of its folder: the same durable replace of the settings file, alone, so
+// the figure can be read against what one durable save costs there.
+// Usage: tp_bench_fast_throws [MEMORY_THROWS [DISK_THROWS [RUNS]]]   (10,000, 3,000 and 1; each
+// figure is the median of the runs). Exits 1 when a goal is missed and the floor does not explain
+// it: the throws a second are below both the goal and 80% of what the floor alone allows with the
+// run's saves.
 
-#include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -28,6 +32,7 @@
 
 #include "bench/AutoThrower.h"
 #include "bench/BenchSupport.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/Settings.h"
 
 namespace {
@@ -59,6 +64,8 @@ const char* fileSystemName(const fs::path& folder) {
         return "btrfs";
     case OVERLAYFS_SUPER_MAGIC:
         return "overlayfs";
+    case TMPFS_MAGIC:
+        return "tmpfs";
     default:
         return "other";
     }
@@ -91,40 +98,75 @@ struct Run {
     double cpu = 0.0;  // this thread's CPU seconds
     double wall = 0.0; // seconds
     long   frames = 0;
+    int    scored = 0; // throws that scored, so saved
 };
 
-Run play(int throws) {
-    bench::AutoThrower thrower;
+Run play(bool mixed, int throws) {
+    static bench::AutoThrower s_thrower; // one thrower: its seed goes on from run to run
+    bench::AutoThrower&       thrower = s_thrower;
+    thrower.mixed = mixed;
     thrower.throwMore(20); // warm: the folder's files exist, atlases and labels are loaded
     const long   frames = eng::Director::shared().frameCount();
+    const int    scored = thrower.scored;
     const double cpu = bench::threadSeconds();
     const double wall = wallSeconds();
     thrower.throwMore(throws);
-    return {bench::threadSeconds() - cpu, wallSeconds() - wall,
-            eng::Director::shared().frameCount() - frames};
+    return {bench::threadSeconds() - cpu, wallSeconds() - wall, eng::Director::shared().frameCount() - frames,
+            thrower.scored - scored};
 }
 
 // The settings file's durable replace, alone, as the store does it: microseconds a save.
 double durableReplaceMicros(const fs::path& folder, int count) {
-    const std::string text(700, 'x'); // about the size of the game's settings file
-    const std::string path = (folder / "floor.xml").string();
-    const double      start = wallSeconds();
+    const std::string       text(700, 'x'); // about the size of the game's settings file
+    const std::string       path = (folder / "floor.xml").string();
+    const eng::ReplaceRules rules{};
+    eng::FileReplacer       replacer;
+    std::string             reason;
+    const double            start = wallSeconds();
     for (int i = 0; i < count; ++i) {
-        std::string temporary = path + ".tmp-XXXXXX";
-        const int   fd = mkstemp(temporary.data());
-        if (fd < 0 || write(fd, text.data(), text.size()) != ssize_t(text.size()) || fsync(fd) != 0) {
-            std::perror("bench: floor");
+        if (!replacer.replace(path, text, rules, reason)) {
+            std::fprintf(stderr, "bench: floor: %s\n", reason.c_str());
             std::exit(1);
         }
-        close(fd);
-        std::rename(temporary.c_str(), path.c_str());
-        const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        fsync(folderFd);
-        close(folderFd);
     }
     const double micros = (wallSeconds() - start) * 1e6 / double(count);
     fs::remove(path);
     return micros;
+}
+
+double medianOf(std::vector<double> values) {
+    return bench::median(values);
+}
+
+// Plays `runs` runs of `throws` in `folder` with one thrower and prints the medians. True when the
+// goal is met or the folder's floor explains the miss.
+bool measure(const char* where, const fs::path& folder, bool memory, bool mixed, int throws, int runs) {
+    std::vector<double> rates, cpus, walls, floors, shares;
+    long                frames = 0;
+    for (int run = 0; run < runs; ++run) {
+        useFolder(folder);
+        const Run    r = play(mixed, throws);
+        const double seconds = memory ? r.cpu : r.wall;
+        rates.push_back(double(throws) / seconds);
+        cpus.push_back(r.cpu);
+        walls.push_back(r.wall);
+        shares.push_back(double(r.scored) / double(throws));
+        frames = r.frames;
+        floors.push_back(durableReplaceMicros(folder, memory ? 2000 : 300));
+    }
+    const double rate = medianOf(rates), floor = medianOf(floors), share = medianOf(shares);
+    const double goal = memory ? MEMORY_GOAL : DISK_GOAL;
+    // What the saves alone allow: one durable replace for each scoring throw.
+    const double allowed = share > 0.0 ? 1e6 / (floor * share) : 0.0;
+    std::printf("%s (%s, %s), %s (%.0f%% scoring, so saved): %d throws (%ld frames) in %.3f s of CPU, %.3f s "
+                "wall: %.0f throws a second of %s (goal %.0f), %.2f us a frame; one durable save alone "
+                "takes %.1f us there (the saves alone allow %.0f throws a second)%s\n",
+                where, folder.c_str(), fileSystemName(folder),
+                mixed ? "random angles" : "every throw scoring", share * 100.0, throws, frames,
+                medianOf(cpus), medianOf(walls), rate, memory ? "CPU time" : "wall time", goal,
+                medianOf(memory ? cpus : walls) * 1e6 / double(frames), floor, allowed,
+                runs > 1 ? (" (medians of " + std::to_string(runs) + " runs)").c_str() : "");
+    return rate >= goal || (allowed > 0.0 && rate >= 0.8 * allowed);
 }
 
 } // namespace
@@ -132,8 +174,9 @@ double durableReplaceMicros(const fs::path& folder, int count) {
 int main(int argc, char** argv) {
     const int memoryThrows = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int diskThrows = argc > 2 ? std::atoi(argv[2]) : 3000;
-    if (memoryThrows <= 0 || diskThrows < 0) {
-        std::fprintf(stderr, "usage: tp_bench_fast_throws [MEMORY_THROWS [DISK_THROWS]]\n");
+    const int runs = argc > 3 ? std::atoi(argv[3]) : 1;
+    if (memoryThrows <= 0 || diskThrows < 0 || runs <= 0) {
+        std::fprintf(stderr, "usage: tp_bench_fast_throws [MEMORY_THROWS [DISK_THROWS [RUNS]]]\n");
         return 2;
     }
     const fs::path memory = fs::is_directory("/dev/shm") && memoryBacked("/dev/shm")
@@ -148,28 +191,14 @@ int main(int argc, char** argv) {
     bench::startRoom(memoryFolder.string());
     eng::Director::shared().setDrawOnlyWhenAsked(true);
 
-    useFolder(memoryFolder);
-    const Run    inMemory = play(memoryThrows);
-    const double memoryRate = double(memoryThrows) / inMemory.cpu;
-    std::printf("memory (%s): %d throws (%ld frames, %.0f game seconds) in %.3f s of CPU (%.3f s wall): "
-                "%.0f throws a second (goal %.0f), %.2f us a frame\n",
-                memory.c_str(), memoryThrows, inMemory.frames, double(inMemory.frames) / 60.0, inMemory.cpu,
-                inMemory.wall, memoryRate, MEMORY_GOAL, inMemory.cpu * 1e6 / double(inMemory.frames));
-    bool ok = memoryRate >= MEMORY_GOAL;
+    bool ok = true;
+    for (const bool mixed : {false, true})
+        ok = measure("memory", memoryFolder, true, mixed, memoryThrows, runs) && ok;
 
     const std::optional<fs::path> disk = diskThrows > 0 ? diskFolder() : std::nullopt;
     if (disk) {
-        useFolder(*disk);
-        const Run    onDisk = play(diskThrows);
-        const double diskRate = double(diskThrows) / onDisk.wall;
-        const double floor = durableReplaceMicros(*disk, 300);
-        std::printf(
-            "disk (%s, %s): %d throws in %.3f s wall (%.3f s of CPU): %.0f throws a second (goal %.0f), "
-            "%.0f us a throw; one durable save alone takes %.0f us there (at most %.0f throws a "
-            "second with one save each)\n",
-            disk->c_str(), fileSystemName(*disk), diskThrows, onDisk.wall, onDisk.cpu, diskRate, DISK_GOAL,
-            onDisk.wall * 1e6 / double(diskThrows), floor, 1e6 / floor);
-        ok = ok && (diskRate >= DISK_GOAL || diskRate >= 0.8 * 1e6 / floor);
+        for (const bool mixed : {false, true})
+            ok = measure("disk", *disk, false, mixed, diskThrows, runs) && ok;
     } else if (diskThrows > 0) {
         std::printf("disk: no folder on a real disk found (TMPDIR, /var/tmp, /tmp, here): not measured\n");
     }

@@ -26,15 +26,30 @@ eng::Settings& Store() {
     return eng::Settings::shared();
 }
 
-// A fresh cipher under the device key, asked for again on every load and save.
-AES ObtainCipher() {
+// What one value was last enciphered to. A save after a throw changes the balance only: the owned
+// list's cipher, the same text under the same key, is the one worked out before (the cipher is a
+// function of the two). The key is still asked for on every save, and a fresh cipher made under
+// it whenever the text or the key differs.
+struct LastCipher {
+    DeviceKeyBytes key{};
+    std::string    plain;
+    std::string    hex;
+    bool           known = false;
+};
+
+std::string Encipher(const std::string& text, LastCipher& last) {
     const DeviceKeyBytes key = deviceKeyBytes(getUUIDKey());
-    return AES(key.data());
+    if (!last.known || last.key != key || last.plain != text) {
+        last.hex = AES(key.data()).Encryption(text.data(), static_cast<int>(text.size()));
+        last.key = key;
+        last.plain = text;
+        last.known = true;
+    }
+    return last.hex;
 }
 
-std::string Encipher(const std::string& text) {
-    return ObtainCipher().Encryption(text.data(), static_cast<int>(text.size()));
-}
+LastCipher s_lastPoints;
+LastCipher s_lastAnimals;
 
 } // namespace
 
@@ -71,11 +86,11 @@ std::string Global::GetAnimalString() {
 }
 
 void Global::SavePoint() {
-    Store().setString(KEY_POINTS, Encipher(to_string(m_nTotalPoints)));
+    Store().setString(KEY_POINTS, Encipher(to_string(m_nTotalPoints), s_lastPoints));
 }
 
 void Global::SaveAnimals() {
-    Store().setString(KEY_ANIMALS, Encipher(toAnimalString(m_bOwned)));
+    Store().setString(KEY_ANIMALS, Encipher(toAnimalString(m_bOwned), s_lastAnimals));
 }
 
 void Global::SaveGameInfo() {

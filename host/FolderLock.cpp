@@ -13,17 +13,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/RegularFile.h"
+
 namespace host {
 
 namespace {
-
-bool MakeFolders(const std::string& folder) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
 
 // The pid a holder wrote into the lock file; 0 when there is none (yet).
 pid_t PidInFile(int fd) {
@@ -69,7 +63,7 @@ FolderLock::Result FolderLock::take(const std::string& folder) {
         m_sProblem = "cannot lock \"" + m_sPath + "\" (" + why + ")";
         return Result::Failed;
     };
-    if (!MakeFolders(folder)) return failed(std::strerror(errno));
+    if (!eng::makeFolders(folder, 0700)) return failed(std::strerror(errno));
     // Never follow a link to somewhere else, never wait on a FIFO put in its place.
     const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
     int       fd = open(m_sPath.c_str(), O_RDWR | O_CREAT | flags, 0600);

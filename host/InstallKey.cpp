@@ -7,15 +7,17 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 
 #include "core/DeviceKey.h"
 #include "engine/base/Log.h"
+#include "engine/platform/RegularFile.h"
 
 namespace host {
 
 namespace {
+
+using eng::ReplaceRules;
 
 const char* const TAG = "InstallKey";
 
@@ -37,57 +39,33 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// What is in the key's place when it is not a regular file, in the words the Java part uses too.
-const char* NotARegularFile(mode_t mode) {
-    return S_ISLNK(mode)   ? "a symbolic link, not a regular file"
-           : S_ISDIR(mode) ? "a folder, not a regular file"
-                           : "not a regular file";
-}
-
 Found ReadKey(const std::string& path, bool readOnly, std::string& key, std::string& error) {
-    const auto unreadable = [&](const std::string& why) {
-        error = "\"" + path + "\" cannot be read (" + why + ")";
-        return Found::Unreadable;
-    };
     // Looked at before it is opened, then opened without waiting (a FIFO put in its place
     // meanwhile must not hang the launch) and never through a link.
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? Found::Missing : unreadable(Reason());
-    }
-    if (!S_ISREG(info.st_mode)) return unreadable(NotARegularFile(info.st_mode));
-    Descriptor file{open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
-    if (file.fd < 0) {
-        if (errno == ENOENT) return Found::Missing;
-        return unreadable(errno == ELOOP ? NotARegularFile(S_IFLNK) : Reason());
-    }
-    if (fstat(file.fd, &info) != 0) return unreadable(Reason());
-    if (!S_ISREG(info.st_mode)) return unreadable(NotARegularFile(info.st_mode));
     std::string content;
-    char        text[1024];
-    for (;;) {
-        const ssize_t size = read(file.fd, text, sizeof text);
-        if (size < 0 && errno == EINTR) continue;
-        if (size < 0) return unreadable(Reason());
-        if (size == 0) break;
-        content.append(text, size_t(size));
-        if (content.size() > INSTALL_KEY_MAX_BYTES) return Found::NotAKey;
+    std::string why;
+    mode_t      permissions = 0;
+    switch (eng::readWholeFile(path, INSTALL_KEY_MAX_BYTES, content, why, eng::AlsoAccept::Nothing, true,
+                               &permissions)) {
+    case eng::ReadFile::Missing:
+        return Found::Missing;
+    case eng::ReadFile::Refused:
+        error = "\"" + path + "\" cannot be read (" + why + ")";
+        return Found::Unreadable;
+    case eng::ReadFile::TooLarge:
+        return Found::NotAKey;
+    case eng::ReadFile::Read:
+        break;
     }
     if (!IsInstallKeyText(content)) return Found::NotAKey;
-    if ((info.st_mode & 077) != 0 && !readOnly) {
-        if (fchmod(file.fd, 0600) == 0)
+    if ((permissions & 077) != 0 && !readOnly) {
+        Descriptor  file{open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)};
+        struct stat info {};
+        if (file.fd >= 0 && fstat(file.fd, &info) == 0 && S_ISREG(info.st_mode) && fchmod(file.fd, 0600) == 0)
             ENG_LOGW(TAG, "%s could be read by others: now by the user only", path.c_str());
     }
     key = content.substr(0, 32);
     return Found::Key;
-}
-
-bool MakeFolders(const std::string& folder) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode);
-    const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 bool RandomBytes(unsigned char* out, size_t count) {
@@ -109,17 +87,6 @@ bool RandomBytes(unsigned char* out, size_t count) {
     return got == count;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Moves what is at `path` to the first free "<path>.unreadable-<n>".
 bool MoveAside(const std::string& path, std::string& error) {
     for (int n = 1; n < 1000; ++n) {
@@ -133,16 +100,6 @@ bool MoveAside(const std::string& path, std::string& error) {
     }
     error = "cannot move " + path + " aside: " + Reason();
     return false;
-}
-
-// What a launch killed while making a key left behind: never linked, so never anyone's key.
-void RemoveStrayTemporaries(const std::string& folder) {
-    const std::string prefix = std::string(INSTALL_KEY_FILE) + ".tmp-";
-    std::error_code   error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0)
-            std::filesystem::remove(entry.path(), error);
-    }
 }
 
 } // namespace
@@ -160,7 +117,7 @@ InstallKey LoadOrCreateInstallKey(const std::string& folder, bool readOnly) {
     std::string       key;
     std::string&      error = result.problem;
     // Only the folder's one owner writes here (FolderLock.h): no other launch is making a key.
-    if (!readOnly) RemoveStrayTemporaries(folder);
+    if (!readOnly) eng::removeStrayTemporaries(folder, INSTALL_KEY_FILE);
     switch (ReadKey(path, readOnly, key, error)) {
     case Found::Key:
         result.key = std::move(key);
@@ -175,7 +132,7 @@ InstallKey LoadOrCreateInstallKey(const std::string& folder, bool readOnly) {
         if (readOnly) return result;
         break;
     }
-    if (!MakeFolders(folder)) {
+    if (!eng::makeFolders(folder, 0700)) {
         error = "cannot make the folder " + folder + ": " + Reason();
         return result;
     }
@@ -190,34 +147,18 @@ InstallKey LoadOrCreateInstallKey(const std::string& folder, bool readOnly) {
         key += DIGITS[b >> 4];
         key += DIGITS[b & 15];
     }
-    std::string temporary = path + ".tmp-XXXXXX";
-    {
-        Descriptor file{mkstemp(temporary.data())}; // mode 0600
-        if (file.fd < 0) {
-            error = "cannot write in " + folder + ": " + Reason();
-            return result;
-        }
-        if (!WriteAll(file.fd, key + "\n") || fsync(file.fd) != 0) {
-            error = "cannot write " + temporary + ": " + Reason();
-            unlink(temporary.c_str());
-            return result;
-        }
-    }
-    // link() never replaces: should a key be there after all, it is the one read.
-    const bool placed = link(temporary.c_str(), path.c_str()) == 0;
-    const int  linkError = errno;
-    unlink(temporary.c_str());
-    if (!placed) {
-        if (linkError == EEXIST && ReadKey(path, readOnly, key, error) == Found::Key) {
+    // Placed only if no key is there yet: should one be there after all, it is the one read.
+    std::string        why;
+    const ReplaceRules rules{ReplaceRules::Place::Create, 0600, false, 0700, false};
+    if (!eng::replaceFile(path, key + "\n", rules, why)) {
+        const int placeError = errno;
+        if (placeError == EEXIST && ReadKey(path, readOnly, key, error) == Found::Key) {
             result.key = std::move(key);
             return result;
         }
-        errno = linkError;
-        error = "cannot place " + path + ": " + Reason();
+        error = "cannot place " + path + " (" + why + ")";
         return result;
     }
-    Descriptor directory{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (directory.fd >= 0) fsync(directory.fd); // the new name survives a crash too
     ENG_LOGI(TAG, "a device key was made for this install in %s", folder.c_str());
     result.key = std::move(key);
     return result;

@@ -1,34 +1,18 @@
 #include "host/ScriptPlayer.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/Renderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 
 namespace host {
-
-namespace {
-bool makeFolders(const std::string& folder) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) == 0) {
-        errno = S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-        return S_ISDIR(info.st_mode);
-    }
-    const size_t slash = folder.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(folder.substr(0, slash))) {
-        return false;
-    }
-    return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
-}
-} // namespace
 
 void ScriptPlayer::deliverTouch(const Step& step) {
     const eng::Point view = eng::View::shared().designToView(step.design);
@@ -95,7 +79,7 @@ void ScriptPlayer::afterFrame(int64_t frame) {
         if (step.kind == Step::Kind::Quit) {
             m_bQuit = true;
         } else if (step.kind == Step::Kind::Shot) {
-            if (!m_bFolderMade && !makeFolders(m_sShotsDir)) {
+            if (!m_bFolderMade && !eng::makeFolders(m_sShotsDir, 0755)) {
                 m_shotFailure.report(m_sShotsDir, std::strerror(errno));
                 continue;
             }

@@ -1,9 +1,6 @@
 #include "engine/platform/Settings.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,8 +24,8 @@ namespace eng {
 namespace {
 const char* const TAG = "Settings";
 
-// write()'s temporary file is the file's name, this, and six letters or digits from mkstemp.
-const char* const TEMPORARY_INFIX = ".tmp-";
+// The file is the user's alone, and so are the folders made for it; a link is saved through.
+const ReplaceRules SETTINGS_FILE{ReplaceRules::Place::Replace, 0600, true, 0700, true};
 
 // [paths] ------------------------------------------------------------------------------------
 
@@ -45,45 +42,9 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// mkdir -p with mode 0700 for the folders it creates.
-bool makeFolders(const std::string& folder) {
-    struct stat info {};
-    if (folder.empty() || stat(folder.c_str(), &info) == 0) {
-        return folder.empty() || S_ISDIR(info.st_mode);
-    }
-    const std::string parent = folderOf(folder);
-    if (parent != folder && !makeFolders(parent)) {
-        return false;
-    }
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 bool fileExists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
-}
-
-// Where the file really is: `path` with the symbolic links of its last part followed (the target
-// need not exist yet). A write replaces the target in its own folder, so the link stays a link.
-bool followLinks(const std::string& path, std::string& target, std::string& reason) {
-    target = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        struct stat info {};
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return true;
-        }
-        std::string   link(4096, '\0');
-        const ssize_t n = readlink(target.c_str(), link.data(), link.size());
-        if (n < 0 || size_t(n) >= link.size()) {
-            reason =
-                "cannot follow the link \"" + target + "\": " + (n < 0 ? std::strerror(errno) : "too long");
-            return false;
-        }
-        link.resize(size_t(n));
-        target = link[0] == '/' ? link : folderOf(target) + "/" + link;
-    }
-    reason = "cannot follow the link \"" + path + "\": " + std::strerror(ELOOP);
-    return false;
 }
 
 // Moves a file that does not parse to path.corrupt-N (first free N, beside its target when it is
@@ -109,21 +70,6 @@ std::string moveAside(const std::string& path, const char* reason) {
     return "every name for a copy is taken";
 }
 
-// Is `candidate` one of write()'s temporary files for the file called `name`?
-bool isTemporaryOf(const std::string& candidate, const std::string& name) {
-    const std::string prefix = name + TEMPORARY_INFIX;
-    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0) {
-        return false;
-    }
-    for (size_t i = prefix.size(); i < candidate.size(); ++i) {
-        const unsigned char c = candidate[i];
-        if (!(c >= '0' && c <= '9') && !(c >= 'A' && c <= 'Z') && !(c >= 'a' && c <= 'z')) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A writer killed between creating its temporary file and renaming it leaves the file behind.
 // Only the folder's one owner opens the store for writing, so at open no such file belongs to a
 // live save.
@@ -131,30 +77,13 @@ void removeStrayTemporaries(const std::string& path) {
     std::string target = path;
     std::string ignored;
     followLinks(path, target, ignored);
-    const std::string folder = folderOf(target);
-    const std::string name = nameOf(target);
-    DIR*              dir = opendir(folder.c_str());
-    if (!dir) {
-        return; // no folder yet: nothing to clean
+    const StrayRemoval strays = eng::removeStrayTemporaries(folderOf(target), nameOf(target));
+    for (const std::string& stray : strays.removed) {
+        ENG_LOGI(TAG, "removed \"%s\", left by a save that did not finish", stray.c_str());
     }
-    std::vector<std::string> strays;
-    while (const dirent* entry = readdir(dir)) {
-        if (isTemporaryOf(entry->d_name, name)) {
-            strays.push_back(folder + "/" + entry->d_name);
-        }
-    }
-    closedir(dir);
-    for (const std::string& stray : strays) {
-        struct stat info {};
-        if (lstat(stray.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            continue;
-        }
-        if (unlink(stray.c_str()) == 0) {
-            ENG_LOGI(TAG, "removed \"%s\", left by a save that did not finish", stray.c_str());
-        } else {
-            ENG_LOGW(TAG, "cannot remove \"%s\", left by a save that did not finish: %s", stray.c_str(),
-                     std::strerror(errno));
-        }
+    for (const auto& [stray, why] : strays.failed) {
+        ENG_LOGW(TAG, "cannot remove \"%s\", left by a save that did not finish: %s", stray.c_str(),
+                 why.c_str());
     }
 }
 
@@ -375,8 +304,21 @@ bool stringText(const pugi::xml_node& entry, std::string& out) {
 
 // [write] ------------------------------------------------------------------------------------
 
+// True for a byte appendEscaped writes as itself.
+bool isPlainByte(unsigned char c, bool attribute) {
+    return c != '&' && c != '<' && c != '>' && (c != '"' || !attribute) &&
+           (c >= 0x20 || (!attribute && (c == '\t' || c == '\n')));
+}
+
 void appendEscaped(std::string& out, const std::string& text, bool attribute) {
-    for (unsigned char c : text) {
+    size_t plain = 0; // the start of the run of plain bytes not yet appended
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = text[i];
+        if (isPlainByte(c, attribute)) {
+            continue; // appended with its run, in one piece
+        }
+        out.append(text, plain, i - plain);
+        plain = i + 1;
         switch (c) {
         case '&':
             out += "&amp;";
@@ -387,79 +329,18 @@ void appendEscaped(std::string& out, const std::string& text, bool attribute) {
         case '>':
             out += "&gt;";
             break;
-        case '"':
-            out += attribute ? "&quot;" : "\"";
+        case '"': // in an attribute only
+            out += "&quot;";
             break;
         default:
             // Control characters (and line breaks inside attributes) as references, so the parser
             // gives back exactly the bytes that were stored.
-            if (c < 0x20 && (attribute || (c != '\t' && c != '\n'))) {
-                out += "&#" + std::to_string(int(c)) + ";";
-            } else {
-                out += char(c);
-            }
+            out += "&#" + std::to_string(int(c)) + ";";
         }
     }
+    out.append(text, plain, text.size() - plain);
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-// Temporary file in the same folder, flushed to disk, then renamed over the old one: a crash at
-// any point leaves either the old file or the new one. On failure `reason` says what and why.
-bool replaceFile(const std::string& link, const std::string& text, std::string& reason) {
-    std::string path;
-    if (!followLinks(link, path, reason)) {
-        return false;
-    }
-    const std::string folder = folderOf(path);
-    if (!makeFolders(folder)) {
-        reason = "cannot create the folder \"" + folder + "\": " + std::strerror(errno);
-        return false;
-    }
-    std::string temporary = path + TEMPORARY_INFIX + "XXXXXX";
-    const int   fd = mkstemp(temporary.data()); // mode 0600
-    if (fd < 0) {
-        reason = std::string("cannot create a temporary file beside it: ") + std::strerror(errno);
-        return false;
-    }
-    int error = 0;
-    if (!writeAll(fd, text) || fsync(fd) != 0) {
-        error = errno;
-    }
-    if (::close(fd) != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        reason = std::string("cannot rename the temporary file over it: ") + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    if (error != 0) {
-        reason = std::string("cannot write the temporary file: ") + std::strerror(error);
-        unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself is durable only once the folder is flushed.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
 } // namespace
 
 // [open] -------------------------------------------------------------------------------------
@@ -498,6 +379,7 @@ void Settings::openAt(const std::string& path, Mode mode, const std::string& hel
         flush(); // the store being replaced gets its last chance to reach its file
     }
     m_sPath = path;
+    m_replacer.close();
     m_bOpen = true;
     m_bReadOnly = mode == Mode::ReadOnly;
     m_bHeld = false;
@@ -563,6 +445,7 @@ Settings::FileState Settings::load() {
     case ReadFile::Missing:
         return FileState::Missing; // first run: an empty store, the file comes with the first write
     case ReadFile::Refused:
+    case ReadFile::TooLarge:
         return refused(reason);
     case ReadFile::Read:
         break;
@@ -595,7 +478,7 @@ Settings::FileState Settings::load() {
         if (!startsWithTag(bytes, spans[i], kind)) {
             return unreadable("its entries cannot be told apart");
         }
-        Entry entry{{}, std::nullopt, bytes.substr(spans[i].begin, spans[i].end - spans[i].begin)};
+        Entry entry{{}, std::nullopt, bytes.substr(spans[i].begin, spans[i].end - spans[i].begin), {}};
         const pugi::xml_attribute name = element.attribute("name");
         if (!name) {
             ENG_LOGW(TAG, "<%s> without a name: kept as it is", kind);
@@ -621,6 +504,9 @@ Settings::FileState Settings::load() {
         } else {
             ENG_LOGD(TAG, "<%s name=\"%s\"> is not a kind the game uses: kept as it is", kind, key);
         }
+        if (entry.value) {
+            entry.formatted = formatEntry(entry.key, *entry.value);
+        }
         // A name given twice: the later entry is the one every reader sees; the earlier stays
         // in the file as it was.
         if (auto twice = m_aIndex.find(key); twice != m_aIndex.end()) {
@@ -633,30 +519,42 @@ Settings::FileState Settings::load() {
     return FileState::Read;
 }
 
+std::string Settings::formatEntry(const std::string& key, const Value& value) {
+    std::string text;
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        text += "<boolean name=\"";
+        appendEscaped(text, key, true);
+        text += *flag ? "\" value=\"true\" />" : "\" value=\"false\" />";
+    } else if (const int* number = std::get_if<int>(&value)) {
+        text += "<int name=\"";
+        appendEscaped(text, key, true);
+        text += "\" value=\"" + std::to_string(*number) + "\" />";
+    } else {
+        text += "<string name=\"";
+        appendEscaped(text, key, true);
+        text += "\">";
+        appendEscaped(text, std::get<std::string>(value), false);
+        text += "</string>";
+    }
+    return text;
+}
+
 std::string Settings::format() const {
-    std::string text = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
+    static const char HEAD[] = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
+    static const char TAIL[] = "</map>\n";
+    size_t            size = sizeof HEAD + sizeof TAIL;
+    for (const Entry& entry : m_aEntries) {
+        size += 5 + (entry.value ? entry.formatted : entry.text).size();
+    }
+    std::string text;
+    text.reserve(size);
+    text += HEAD;
     for (const Entry& entry : m_aEntries) {
         text += "    ";
-        if (!entry.value) {
-            text += entry.text;
-        } else if (const bool* flag = std::get_if<bool>(&*entry.value)) {
-            text += "<boolean name=\"";
-            appendEscaped(text, entry.key, true);
-            text += *flag ? "\" value=\"true\" />" : "\" value=\"false\" />";
-        } else if (const int* number = std::get_if<int>(&*entry.value)) {
-            text += "<int name=\"";
-            appendEscaped(text, entry.key, true);
-            text += "\" value=\"" + std::to_string(*number) + "\" />";
-        } else {
-            text += "<string name=\"";
-            appendEscaped(text, entry.key, true);
-            text += "\">";
-            appendEscaped(text, std::get<std::string>(*entry.value), false);
-            text += "</string>";
-        }
-        text += "\n";
+        text += entry.value ? entry.formatted : entry.text;
+        text += '\n';
     }
-    text += "</map>\n";
+    text += TAIL;
     return text;
 }
 
@@ -666,8 +564,8 @@ void Settings::write() {
     }
     std::string       reason;
     const std::string text = format();
-    m_bLastWriteOk =
-        replaceFile(m_sPath, text, reason) && (!m_pKeeper || m_pKeeper->keep(m_sPath, text, reason));
+    m_bLastWriteOk = m_replacer.replace(m_sPath, text, SETTINGS_FILE, reason) &&
+                     (!m_pKeeper || m_pKeeper->keep(m_sPath, text, reason));
     if (!m_bLastWriteOk) {
         // Once with the reason; the retries at every later save would only repeat it.
         if (!m_bFailureLogged) {
@@ -802,7 +700,8 @@ void Settings::store(const std::string& key, Value value) {
     ensureOpen();
     if (auto it = m_aIndex.find(key); it == m_aIndex.end()) {
         m_aIndex.emplace(key, m_aEntries.size());
-        m_aEntries.push_back(Entry{key, std::move(value), {}});
+        std::string formatted = formatEntry(key, value);
+        m_aEntries.push_back(Entry{key, std::move(value), {}, std::move(formatted)});
         m_bBehind = true;
     } else if (Entry& entry = m_aEntries[it->second]; entry.value != value) {
         // The game's set wins over whatever the entry held, in the entry's place.
@@ -810,6 +709,7 @@ void Settings::store(const std::string& key, Value value) {
             ENG_LOGI(TAG, "\"%s\" held an entry the game does not read: replaced by the game's value",
                      key.c_str());
         }
+        entry.formatted = formatEntry(key, value);
         entry.value = std::move(value);
         entry.text.clear();
         m_bBehind = true;

@@ -8,8 +8,9 @@
 // set replaces its key's entry in place, whatever type that entry had; a new key goes at the end.
 // Booleans read "true" and "false" in any case and are written in lower case.
 //
-// Every set that changes a value writes the whole file atomically (temporary file in the same
-// folder, flush, rename), so a crash leaves the old or the new file, never a torn one. Sets made
+// Every set that changes a value writes the whole file atomically and durably (temporary file in
+// the same folder, its data synced, rename, the folder synced: RegularFile.h), so a crash leaves
+// the old or the new file, never a torn one, and a set that returned is on the disk. Sets made
 // inside a Batch are written once, when the outermost batch ends. A write that fails leaves the
 // store behind its file; every later set (even of an unchanged value), the end of a batch and
 // flush() try again until the file holds what memory holds. The failure is logged once, and so
@@ -33,6 +34,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "engine/platform/RegularFile.h"
 
 namespace eng {
 
@@ -119,20 +122,22 @@ private:
     using Value = std::variant<bool, int, std::string>;
     // One element of the file's <map>, in file order.
     struct Entry {
-        std::string          key;   // its name attribute
-        std::optional<Value> value; // empty: an entry the store does not use, written as `text`
-        std::string          text;  // that entry's exact text in the file it came from
+        std::string          key;       // its name attribute
+        std::optional<Value> value;     // empty: an entry the store does not use, written as `text`
+        std::string          text;      // that entry's exact text in the file it came from
+        std::string          formatted; // the value's element as it is written, made when it is set
     };
 
     enum class Mode { Normal, ReadOnly, Held };
-    void         openAt(const std::string& path, Mode mode, const std::string& heldReason = {});
-    void         hold(const std::string& reason);
-    void         ensureOpen();
-    FileState    load();
-    std::string  format() const;
-    void         write();
-    void         store(const std::string& key, Value value);
-    const Value* find(const std::string& key);
+    void               openAt(const std::string& path, Mode mode, const std::string& heldReason = {});
+    void               hold(const std::string& reason);
+    void               ensureOpen();
+    FileState          load();
+    std::string        format() const;
+    static std::string formatEntry(const std::string& key, const Value& value);
+    void               write();
+    void               store(const std::string& key, Value value);
+    const Value*       find(const std::string& key);
 
     std::string                   m_sPath;
     bool                          m_bOpen = false;
@@ -146,6 +151,7 @@ private:
     std::vector<Entry>            m_aEntries; // the file's entries, then new keys
     std::map<std::string, size_t> m_aIndex;   // key -> its entry in m_aEntries
     Keeper*                       m_pKeeper = nullptr;
+    FileReplacer                  m_replacer; // keeps the file's folder open between saves
 };
 
 } // namespace eng

@@ -10,12 +10,6 @@
 
 namespace eng {
 
-Director& Director::shared() {
-    // Never destroyed: node destructors that run at process exit still reach the scheduler.
-    static Director* s_pDirector = new Director();
-    return *s_pDirector;
-}
-
 Director::Director()
     : m_pScheduler(new Scheduler()), m_pActions(new ActionRunner()), m_pTouches(new TouchDispatcher()) {}
 
@@ -122,6 +116,7 @@ void Director::draw() {
 void Director::post(std::function<void()> work) {
     const std::lock_guard<std::mutex> lock(m_postLock);
     m_aPosted.push_back(std::move(work));
+    m_bAnyPosted.store(true, std::memory_order_release);
 }
 
 bool Director::isMainThread() const {
@@ -136,8 +131,12 @@ void Director::becomeMainThread() {
 }
 
 void Director::runPosted() {
+    if (!m_bAnyPosted.load(std::memory_order_acquire)) {
+        return;
+    }
     {
         const std::lock_guard<std::mutex> lock(m_postLock);
+        m_bAnyPosted.store(false, std::memory_order_relaxed);
         if (m_aPosted.empty()) {
             return;
         }
@@ -191,6 +190,7 @@ void Director::reset() {
     {
         const std::lock_guard<std::mutex> lock(m_postLock);
         m_aPosted.clear();
+        m_bAnyPosted.store(false, std::memory_order_relaxed);
     }
     purgeScenes();
     m_pActions->removeAll();

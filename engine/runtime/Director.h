@@ -10,6 +10,7 @@
 // runFrame, or the one MainLoop::run is called on). post() and isMainThread() are the only calls
 // other threads may make.
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -29,7 +30,12 @@ class View;
 
 class Director {
 public:
-    static Director& shared();
+    // Never destroyed: node destructors that run at process exit still reach the scheduler.
+    // Inline: every timer and action asks for it, every frame.
+    static Director& shared() {
+        static Director* s_pDirector = new Director();
+        return *s_pDirector;
+    }
 
     // Scenes. The first scene starts at the next frame; a replacement takes effect between
     // frames. The director retains the running scene and the pending one.
@@ -131,7 +137,9 @@ private:
     void                               runPosted();
     mutable std::mutex                 m_postLock; // guards m_aPosted and m_mainThread
     std::vector<std::function<void()>> m_aPosted;
-    std::vector<std::function<void()>> m_aRunning; // swapped with m_aPosted while running
+    std::atomic<bool>                  m_bAnyPosted{false}; // m_aPosted is not empty: a frame without
+                                                            // posted work takes no lock
+    std::vector<std::function<void()>> m_aRunning;          // swapped with m_aPosted while running
     std::thread::id                    m_mainThread;
     bool                               m_bHasMainThread = false;
 };

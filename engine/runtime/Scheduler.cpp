@@ -47,6 +47,7 @@ void Scheduler::unschedule(Node* target, TimerKey key) {
         for (Timer& timer : *list) {
             if (timer.target == target && timer.key == key) {
                 timer.cancelled = true;
+                m_bAnyCancelled = true;
             }
         }
     }
@@ -57,6 +58,7 @@ void Scheduler::unscheduleAll(Node* target) {
         for (Timer& timer : *list) {
             if (timer.target == target) {
                 timer.cancelled = true;
+                m_bAnyCancelled = true;
             }
         }
     }
@@ -68,6 +70,7 @@ void Scheduler::unscheduleEverything() {
             timer.cancelled = true;
         }
     }
+    m_bAnyCancelled = true;
     if (!m_bUpdating) {
         m_aTimers.clear();
         m_aAdded.clear();
@@ -116,9 +119,13 @@ void Scheduler::update(float dt) {
         }
         target->release();
     }
-    m_aTimers.erase(
-        std::remove_if(m_aTimers.begin(), m_aTimers.end(), [](const Timer& t) { return t.cancelled; }),
-        m_aTimers.end());
+    // Most frames cancel nothing and add nothing: the lists are left as they are.
+    if (m_bAnyCancelled) {
+        m_aTimers.erase(
+            std::remove_if(m_aTimers.begin(), m_aTimers.end(), [](const Timer& t) { return t.cancelled; }),
+            m_aTimers.end());
+        m_bAnyCancelled = false;
+    }
     for (Timer& timer : m_aAdded) {
         if (!timer.cancelled) {
             m_aTimers.push_back(std::move(timer));

@@ -64,7 +64,8 @@ private:
 
     std::vector<Timer> m_aTimers;
     bool               m_bUpdating = false;
-    std::vector<Timer> m_aAdded; // scheduled during update; joined afterwards
+    std::vector<Timer> m_aAdded;                // scheduled during update; joined afterwards
+    bool               m_bAnyCancelled = false; // a timer was cancelled since the last clean-up
 };
 
 } // namespace eng

@@ -16,6 +16,7 @@
 #include "CsvReader.h"
 #include "Report.h"
 #include "RoomArt.h"
+#include "engine/platform/RegularFile.h"
 
 namespace {
 
@@ -189,27 +190,14 @@ void ReadFile(std::FILE* in, size_t index, Report& report, Progress& progress, i
     }
 }
 
-// Writes `text` to `path` through a temporary file in the same folder, so the file is whole or unchanged.
+// Writes `text` to `path` through a temporary file in the same folder, so the file is whole or
+// unchanged. A report is an ordinary file (0666 less the umask), not one as private as the game's.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int   fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    const mode_t mask = umask(0); // a report is an ordinary file, not one as private as a temporary
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    std::FILE* out = fdopen(fd, "wb");
-    bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
-    int  errorNumber = errno;
-    if (out ? std::fclose(out) != 0 : close(fd) != 0) ok = false, errorNumber = errno;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, errorNumber = errno;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        error = "cannot write '" + path + "': " + std::strerror(errorNumber);
-    }
-    return ok;
+    const eng::ReplaceRules rules{eng::ReplaceRules::Place::Replace, 0666, false, 0755, false};
+    std::string             why;
+    if (eng::replaceFile(path, text, rules, why)) return true;
+    error = "cannot write '" + path + "': " + std::strerror(errno);
+    return false;
 }
 
 } // namespace
