@@ -1,5 +1,7 @@
 #include "host/Recorder.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
@@ -15,6 +17,13 @@ const char* const HEADER = "# A window session recorded by tumblepaw.";
 } // namespace
 
 bool mayRecordOver(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return false; // a FIFO would hold the game before it starts; a device or folder is no recording
+    }
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) {
         return errno == ENOENT;

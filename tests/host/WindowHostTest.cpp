@@ -3,12 +3,14 @@
 // '# clock' header is the replay's wall clock (the flag wins); 'background' pauses the game
 // until 'foreground'. The window itself is driven under Xvfb by window_record_test.sh.
 
-#include "tests/host/HostFixture.h"
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/host/HostFixture.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ TEST_F(WindowHostTest, WindowFlagsAreCheckedBeforeAnythingIsWritten) {
     const fs::path record = m_dir / "session.script";
     const fs::path precious = m_dir / "precious.xml";
     std::ofstream(precious) << "<map></map>\n";
+    const fs::path fifo = m_dir / "session.fifo"; // would hold the game forever if it were opened
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> args;
         const char*              named;
@@ -37,6 +41,7 @@ TEST_F(WindowHostTest, WindowFlagsAreCheckedBeforeAnythingIsWritten) {
         {{"--record", record.string(), "--monkey", "3"}, "--record"},
         {{"--java-keys=yes"}, "--java-keys"},
         {{"--record", precious.string()}, "is not a recording"},
+        {{"--record", fifo.string()}, "is not a recording"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
