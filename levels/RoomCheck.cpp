@@ -1,6 +1,7 @@
 #include "levels/RoomCheck.h"
 
 #include <cmath>
+#include <optional>
 
 // Index
 //   [shared]   the animal's box and the layout rectangles
@@ -59,20 +60,6 @@ std::optional<float> GrazeTilt(const AnimalBox& a, const eng::Rect& opening) {
 }
 
 } // namespace
-
-const char* ThrowOutcomeName(ThrowOutcome outcome) {
-    switch (outcome) {
-    case ThrowOutcome::Clean:
-        return "clean";
-    case ThrowOutcome::Graze:
-        return "graze";
-    case ThrowOutcome::Struck:
-        return "struck";
-    case ThrowOutcome::Missed:
-        return "missed";
-    }
-    return "missed";
-}
 
 // [level 1] ----------------------------------------------------------------------------------
 
@@ -202,19 +189,7 @@ ThrowJudgement JudgeThrow(int level, const int* xs, const int* ys, const float* 
             decision = CheckSingleWindow(window, tick, f);
             break;
         }
-        if (decision.kind == TickDecision::Kind::Pass) {
-            result.scored = true;
-            result.outcome = decision.outcome;
-            result.tilt = decision.tilt;
-        } else if (decision.kind == TickDecision::Kind::Hit) {
-            result.endFrame = frame;
-            result.slideY = decision.slideY;
-            if (result.scored)
-                result.leftAfterPass = true; // booked as the pass it was
-            else
-                result.outcome = decision.outcome;
-            return result;
-        }
+        if (!FollowTick(result, decision, frame)) return result;
     }
     result.endFrame = frameCount;
     return result;
