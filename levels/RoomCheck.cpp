@@ -132,15 +132,15 @@ SingleWindowGeometry SingleWindowGeometry::make(LayoutFactors f) {
     SingleWindowGeometry g;
     g.window = LayoutRect(150, 306, 22, 44, f);
     g.wall = LayoutRect(78, 256, 174, 109, f);
-    g.closetHeight = 215.0f * f.y;
-    g.closetBottom = 135.0f * f.y;
-    g.washbasinHeight = 280.0f * f.y;
-    g.bucketX = 209.0f * f.x;
-    g.bucketHeight = 292.0f * f.y;
-    g.bathX = 268.0f * f.x;
-    g.bathHeight = 262.0f * f.y;
-    g.bathBottom = 127.0f * f.y;
-    g.floorY = 256.0f * f.y;
+    g.closetHeight = CLOSET_HEIGHT * f.y;
+    g.closetBottom = CLOSET_BOTTOM * f.y;
+    g.washbasinHeight = WASHBASIN_HEIGHT * f.y;
+    g.bucketX = BUCKET_X * f.x;
+    g.bucketHeight = BUCKET_HEIGHT * f.y;
+    g.bathX = BATH_X * f.x;
+    g.bathHeight = BATH_HEIGHT * f.y;
+    g.bathBottom = BATH_BOTTOM * f.y;
+    g.floorY = FLOOR_Y * f.y;
     return g;
 }
 

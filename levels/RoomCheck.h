@@ -36,6 +36,12 @@ struct SingleWindowGeometry {
     float closetHeight, closetBottom, washbasinHeight, bucketX, bucketHeight, bathX, bathHeight, bathBottom,
         floorY;
     static SingleWindowGeometry make(LayoutFactors f);
+
+    // The fixtures in layout units, in the order of the fields above: heights and the floor are
+    // multiplied by the y factor, the two limits (bucketX, bathX) by the x factor.
+    static constexpr float CLOSET_HEIGHT = 215.0f, CLOSET_BOTTOM = 135.0f, WASHBASIN_HEIGHT = 280.0f,
+                           BUCKET_X = 209.0f, BUCKET_HEIGHT = 292.0f, BATH_X = 268.0f, BATH_HEIGHT = 262.0f,
+                           BATH_BOTTOM = 127.0f, FLOOR_Y = 256.0f;
 };
 TickDecision CheckSingleWindow(const SingleWindowGeometry& g, const TrackTick& tick, LayoutFactors f);
 

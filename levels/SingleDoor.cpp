@@ -1,5 +1,6 @@
 #include "levels/SingleDoor.h"
 
+#include <optional>
 #include <string>
 
 #include "bridge/JavaCalls.h"
@@ -46,13 +47,13 @@ void SingleDoor::reEnter() {
 
 void SingleDoor::startMove(float dt) {
     (void)dt;
-    if (!m_bThrown) return;
-    ++m_nFrame;
-    getTrack();
-    const SingleDoorGeometry geometry{m_rcDoor,      m_rcWall,       m_fLeftFloorSlope, m_fLeftFloorY,
-                                      m_fRightEdgeY, m_fRightFloorY, m_fRightFloorX};
-    const TickDecision       decision = CheckSingleDoor(geometry, currentTick(), layout());
-    if (followVanishing(decision)) moveOrLand();
+    if (const std::optional<TrackTick> tick = nextTick())
+        followTick(CheckSingleDoor(geometry(), *tick, layout()), goneThrough);
+}
+
+SingleDoorGeometry SingleDoor::geometry() const {
+    return {m_rcDoor,      m_rcWall,       m_fLeftFloorSlope, m_fLeftFloorY,
+            m_fRightEdgeY, m_fRightFloorY, m_fRightFloorX};
 }
 
 void SingleDoor::updateHighScore(int score) {

@@ -21,7 +21,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "levels/RoomCheck.h"
 #include "physics/TrackMaker.h"
 #include "play/ThrowRecord.h"
 #include "screens/AnimalListLayer.h"
@@ -207,6 +206,7 @@ void GameLayer::initGame(bool first) {
 
     m_bTouching = m_bThrown = m_bScored = false;
     m_nFrame = 0;
+    m_judgement = {};
     m_nAnimTick = 0;
 
     // It rises from just below the bottom edge.
@@ -438,12 +438,7 @@ void GameLayer::recordThrow() {
     record.windDir = m_pTrackMaker->m_nWindDir;
     record.windSpeed = m_pTrackMaker->m_fWindSpeed;
     record.windFactor = m_pTrackMaker->m_fWindFactor;
-    // The flight loop keeps only whether the throw scored; its outcome is the room's decision on
-    // the track just flown, which is still in the calculator.
-    record.outcome = JudgeThrow(record.level, m_pTrackMaker->m_aTrackX, m_pTrackMaker->m_aTrackY,
-                                m_pTrackMaker->m_aTrackScale, m_pTrackMaker->GetRealFrameNum(),
-                                m_pCat->sprite()->contentSize().width, layout())
-                         .outcome;
+    record.outcome = m_judgement.outcome;
     record.scored = m_bScored;
     record.endFrame = m_nFrame;
     record.streak = m_nScore;
@@ -540,27 +535,36 @@ LayoutFactors GameLayer::layout() {
     return {Global::SCALE_POS_X, Global::SCALE_POS_Y};
 }
 
-TrackTick GameLayer::currentTick() const {
-    return {m_nFrame, m_nTrackX, m_nTrackY, m_fTrackScale, m_pCat->sprite()->contentSize().width};
+std::optional<TrackTick> GameLayer::nextTick() {
+    if (!m_bThrown) return std::nullopt;
+    ++m_nFrame;
+    getTrack();
+    return TrackTick{m_nFrame, m_nTrackX, m_nTrackY, m_fTrackScale, m_pCat->sprite()->contentSize().width};
+}
+
+bool GameLayer::judgeTick(const TickDecision& decision) {
+    if (!FollowTick(m_judgement, decision, m_nFrame)) {
+        hitAnimation(decision.slideY); // m_bScored stays as it is: a pass that then leaves still scores
+        return false;
+    }
+    if (decision.kind == TickDecision::Kind::Pass) {
+        if (decision.outcome == ThrowOutcome::Graze) m_pCat->sprite()->setRotation(decision.tilt);
+        m_bScored = true;
+    }
+    return true;
+}
+
+eng::Sprite* GameLayer::animalSprite() const {
+    return m_pCat->sprite();
+}
+
+void GameLayer::goneThrough(eng::Sprite* cat) {
+    cat->setVisible(false);
 }
 
 void GameLayer::moveOrLand() {
     if (m_nFrame < m_pTrackMaker->GetRealFrameNum()) calcBallInfo();
     if (m_nFrame >= m_pTrackMaker->GetRealFrameNum()) stopCatMoving();
-}
-
-bool GameLayer::followVanishing(const TickDecision& decision) {
-    eng::Sprite* cat = m_pCat->sprite();
-    if (decision.kind == TickDecision::Kind::Hit) {
-        hitAnimation(decision.slideY); // m_bScored stays as it is: a pass that then leaves still scores
-        return false;
-    }
-    if (decision.kind == TickDecision::Kind::Pass) {
-        if (decision.outcome == ThrowOutcome::Graze) cat->setRotation(decision.tilt);
-        m_bScored = true;
-        cat->setVisible(false); // gone through the opening
-    }
-    return true;
 }
 
 // [buttons] ----------------------------------------------------------------------------------

@@ -17,10 +17,12 @@
 //   [buttons]  back, store, back key, the animal list's callbacks
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "play/AnimalLayerInterface.h"
+#include "play/ThrowDecision.h"
 
 namespace eng {
 class Button;
@@ -34,9 +36,6 @@ class BadgeSprite;
 class CatAniSprite;
 class FanSprite;
 class TrackMaker;
-struct TickDecision;
-struct TrackTick;
-struct LayoutFactors;
 
 class GameLayer : public eng::Layer, public AnimalLayerInterface {
 public:
@@ -153,6 +152,9 @@ public:
     int  m_nFlyingPoints;
     bool m_bLeaving; // back() has asked for the level select: a second press and the list's callbacks do
                      // nothing
+    // The decisions of the throw under way, tick by tick, as the track tool judges a whole throw: the
+    // booking takes the throw's outcome from here. Cleared by initGame.
+    ThrowJudgement m_judgement;
 
     // 1 while the animal list covers the play screen: touches, buttons and the back key do nothing.
     static int m_ShowDialog;
@@ -167,13 +169,27 @@ protected:
                          const char* roomFrame, const char* panelFrame);
     // "+N" appears at `start` (design units) and flies to the point label in 1 s; then afterScoreUp.
     void flyScoreUp(eng::Point start);
+
+    // The rooms' flight loop (startMove) is these two around the room's check: the next frame as the
+    // checks take it (none while no throw flies; it counts m_nFrame and reads the track), then the
+    // check's decision followed. A hit lands the animal and ends the flight; a pass scores, tilts a
+    // graze and is shown the room's way by showPass(the animal sprite); then the animal moves to the
+    // frame, or the flight ends on its last tick.
+    std::optional<TrackTick>       nextTick();
+    template <class ShowPass> void followTick(const TickDecision& decision, const ShowPass& showPass) {
+        if (!judgeTick(decision)) return;
+        if (decision.kind == TickDecision::Kind::Pass) showPass(animalSprite());
+        moveOrLand();
+    }
+    // A pass in a room whose animal goes through the opening: it is gone from sight.
+    static void goneThrough(eng::Sprite* cat);
+
+private:
+    // The decision folded into m_judgement and shown; false when it ended the flight.
+    bool         judgeTick(const TickDecision& decision);
+    eng::Sprite* animalSprite() const;
     // The end of a flight tick: the animal moves to the frame, or on the last tick the flight ends.
     void moveOrLand();
-    // A tick's decision in a room whose scoring animal vanishes through the opening. False when
-    // the flight ended (the animal struck, missed or left the screen: a pass stays scored).
-    bool followVanishing(const TickDecision& decision);
-    // This tick's frame and the animal's width, as the rooms' checks take them.
-    TrackTick currentTick() const;
 };
 
 // A room scene: the room layer under PLAY_LAYER_TAG, or an empty scene (logged) if it cannot be built.
