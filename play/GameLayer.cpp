@@ -1,9 +1,6 @@
 #include "play/GameLayer.h"
 
-#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "bridge/JavaCalls.h"
@@ -22,7 +19,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "physics/TrackMaker.h"
+#include "play/ThrowBooking.h"
+#include "play/ThrowInput.h"
 #include "play/ThrowRecord.h"
+#include "play/Wind.h"
 #include "screens/AnimalListLayer.h"
 #include "screens/SelectLevel.h"
 #include "sprites/BadgeSprite.h"
@@ -45,8 +45,6 @@ constexpr int STATE_FLYING = 1;
 constexpr int STATE_HIT = 2;
 constexpr int STATE_FINISHED = 3;
 
-constexpr float TAP_DISTANCE = 3.0f; // design units a touch may move and still be a tap
-
 eng::Label* MakeLabel(const char* text, const char* font, float size, eng::Color3 colour) {
     eng::Label* label = eng::Label::create(text, font, size);
     label->setColor(colour);
@@ -56,12 +54,6 @@ eng::Label* MakeLabel(const char* text, const char* font, float size, eng::Color
 // The first touch of an event in design units.
 eng::Point FirstTouch(const eng::TouchList& touches) {
     return eng::Director::shared().convertToDesign(touches.front().location);
-}
-
-// Balances as shown: the Java part can grant any amount, so sums stop at the int range.
-int Sum(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
 // The widths the HUD's numbers must keep to, in design units: the POINTS box of the panel is 94
@@ -175,7 +167,7 @@ void GameLayer::onEnter() {
     schedule(&GameLayer::onStep, m_fAnimInterval);
     initGame(true);
     Global::playBackgroundSound(Constants::SND_GAME_MUSIC(), true);
-    m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
+    m_nPoints = ShownBalance(global->m_nTotalPoints, m_nFlyingPoints);
     ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     reEnter();
 }
@@ -192,7 +184,7 @@ void GameLayer::releaseLevel() {
 void GameLayer::initGame(bool first) {
     setFanDir(first);
     setFanV();
-    m_pTrackMaker->SetWindSpeed(m_bWindRight ? 1 : -1, m_fWindSpeed);
+    m_pTrackMaker->SetWindSpeed(WindDirection(m_bWindRight), m_fWindSpeed);
     ENG_LOGD(TAG, "next throw: wind toward %sx at %.2f", m_bWindRight ? "+" : "-", double(m_fWindSpeed));
 
     eng::Sprite* cat = m_pCat->sprite();
@@ -239,9 +231,7 @@ void GameLayer::onTouchesEnded(const eng::TouchList& touches) {
     const eng::Point p = FirstTouch(touches);
     if (m_ShowDialog == 1 || !m_bTouching || m_bThrown) return;
     m_ptTouchEnd = p;
-    const bool tap = std::fabs(m_ptTouchEnd.x - m_ptTouchBegin.x) <= TAP_DISTANCE &&
-                     std::fabs(m_ptTouchEnd.y - m_ptTouchBegin.y) <= TAP_DISTANCE;
-    if (tap) {
+    if (IsTap(m_ptTouchBegin, m_ptTouchEnd)) {
         m_bThrown = false;
     } else {
         if (!calcAlpha()) {
@@ -268,10 +258,9 @@ void GameLayer::onTouchesCancelled(const eng::TouchList& touches) {
 }
 
 bool GameLayer::calcAlpha() {
-    const double dx = double(m_ptTouchEnd.x - m_ptTouchBegin.x);
-    const double dy = double(m_ptTouchEnd.y - m_ptTouchBegin.y);
-    if (dy <= 0.0) return false;
-    m_fAlpha = float(std::atan2(dy, dx));
+    const std::optional<float> angle = SwipeAngle(m_ptTouchBegin, m_ptTouchEnd);
+    if (!angle) return false;
+    m_fAlpha = *angle;
     return true;
 }
 
@@ -316,38 +305,23 @@ void GameLayer::onStep(float dt) {
 // [wind] -------------------------------------------------------------------------------------
 
 void GameLayer::setFanDir(bool first) {
-    // Reseeded with the wall clock's second: two throws prepared in one second get one wind.
-    std::srand(static_cast<unsigned>(eng::wallTime()));
-    int side = std::rand() % 2;
-    if (first) side = 0;
-    eng::Sprite* fan = m_pFan->sprite();
-    if (side == 0) {
-        m_bWindRight = 0;
-        m_spWindArrow->setFlipX(true);
-        fan->setFlipX(false);
-        Global::setPosition(fan, {296.0f, 84.0f});
-    } else {
-        m_bWindRight = 1;
-        m_spWindArrow->setFlipX(false);
-        fan->setFlipX(true);
-        Global::setPosition(fan, {25.0f, 84.0f});
-    }
+    // Drawn for the wall clock's second: two throws prepared in one second get one wind.
+    m_bWindRight = DrawFanSide(eng::wallTime(), first);
+    const FanPlacement placement = PlaceFan(m_bWindRight);
+    eng::Sprite*       fan = m_pFan->sprite();
+    m_spWindArrow->setFlipX(placement.arrowMirrored);
+    fan->setFlipX(placement.fanMirrored);
+    Global::setPosition(fan, placement.fanAt);
 }
 
 void GameLayer::setFanV() {
-    std::srand(static_cast<unsigned>(eng::wallTime()));
-    const int a = std::rand();
-    const int b = std::rand();
-    m_fWindSpeed = float(a % 6) + float(b % 100) / 100.0f;
-    if (m_fWindSpeed < 0.01f) m_fWindSpeed = 0.01f;
+    m_fWindSpeed = DrawWindSpeed(eng::wallTime());
     dispWindValue();
 }
 
 void GameLayer::dispWindValue() {
     m_lblWind->setRotation(m_bWindRight == 0 ? ARROW_ROATATION() : -ARROW_ROATATION());
-    char text[10];
-    std::snprintf(text, sizeof text, "%.2f", double(m_fWindSpeed));
-    m_lblWind->setText(text);
+    m_lblWind->setText(WindSpeedText(m_fWindSpeed));
 }
 
 float GameLayer::WIND_FACTOR(int animal) {
@@ -402,23 +376,16 @@ void GameLayer::afterFadeOut() {
 
 void GameLayer::finalProcess(float dt) {
     (void)dt;
-    Global*     global = Global::sharedInstance();
-    const char* item = Constants::ITEM_ANIMALS(global->m_nAnimal);
-    char        name[32];
-    if (m_bScored) {
-        std::snprintf(name, sizeof name, "level_%d_point", global->m_nLevel + 1);
-        ++m_nScore;
-        event(name, Global::getThrowPoints(), item, true);
-    } else {
-        std::snprintf(name, sizeof name, "level_%d_miss", global->m_nLevel + 1);
-        event(name, 0, item, true);
-        m_nScore = 0;
-        runFailAnimation();
-    }
+    const Global*      global = Global::sharedInstance();
+    const int          points = m_bScored ? Global::getThrowPoints() : 0; // asked for a scoring throw only
+    const ThrowBooking booking = BookThrow(visitScore(), m_bScored, global->m_nLevel, points);
+    m_nScore = booking.score;
+    event(booking.eventName, booking.eventValue, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    if (!m_bScored) runFailAnimation();
     m_spSpendHint->setVisible(false);
     m_spTossHint->setVisible(false);
-    showAd(m_nThrowCount);
-    ++m_nThrowCount;
+    showAd(booking.adCount);
+    m_nThrowCount = booking.throwCount;
     updateScore();
     recordThrow();
     initGame(false);
@@ -429,35 +396,35 @@ void GameLayer::recordThrow() {
     if (!sink) return;
     // Booked, with the wind it flew in: initGame draws the next one right after.
     const Global* global = Global::sharedInstance();
-    ThrowRecord   record;
-    record.frame = eng::Director::shared().frameCount();
-    record.wallSecond = eng::wallTime();
-    record.level = global->m_nLevel + 1;
-    record.item = Constants::ITEM_ANIMALS(global->m_nAnimal);
-    record.angle = m_pTrackMaker->m_fThrowAngle;
-    record.windDir = m_pTrackMaker->m_nWindDir;
-    record.windSpeed = m_pTrackMaker->m_fWindSpeed;
-    record.windFactor = m_pTrackMaker->m_fWindFactor;
-    record.outcome = m_judgement.outcome;
-    record.scored = m_bScored;
-    record.endFrame = m_nFrame;
-    record.streak = m_nScore;
-    record.best = m_nScore > m_nBestScore ? m_nScore : m_nBestScore; // what afterScoreUp keeps
-    record.points = m_nPoints;
-    sink(record);
+    FlownThrow    flown;
+    flown.frame = eng::Director::shared().frameCount();
+    flown.wallSecond = eng::wallTime();
+    flown.levelIndex = global->m_nLevel;
+    flown.item = Constants::ITEM_ANIMALS(global->m_nAnimal);
+    flown.angle = m_pTrackMaker->m_fThrowAngle;
+    flown.windDir = m_pTrackMaker->m_nWindDir;
+    flown.windSpeed = m_pTrackMaker->m_fWindSpeed;
+    flown.windFactor = m_pTrackMaker->m_fWindFactor;
+    flown.outcome = m_judgement.outcome;
+    flown.scored = m_bScored;
+    flown.endFrame = m_nFrame;
+    sink(RecordOf(flown, visitScore()));
 }
 
 void GameLayer::updateScore() {
-    if (!m_bScored) {
+    const ScoreUp up = ScoreUpOf(visitScore(), m_bScored, m_bScored ? Points::getThrowPoints() : 0);
+    if (!up.runs) {
         afterScoreUp();
         return;
     }
-    const int points = Points::getThrowPoints();
-    m_nFlyingPoints = Sum(m_nFlyingPoints, points);
-    m_nPoints = Sum(m_nPoints, points);
-    Global::playEffect(m_nScore > m_nBestScore ? Constants::EFFECT_HIGHSCORE_UP()
-                                               : Constants::EFFECT_SCORE_UP());
+    m_nFlyingPoints = up.flyingPoints;
+    m_nPoints = up.points;
+    Global::playEffect(up.sound);
     runScoreUpAction();
+}
+
+VisitScore GameLayer::visitScore() const {
+    return {m_nScore, m_nBestScore, m_nPoints, m_nFlyingPoints, m_nThrowCount};
 }
 
 void GameLayer::afterScoreUp() {
@@ -485,7 +452,7 @@ void GameLayer::scheduleRefreshPoints() {
 void GameLayer::refreshPoints(float dt) {
     (void)dt;
     Global* global = Global::sharedInstance();
-    m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
+    m_nPoints = ShownBalance(global->m_nTotalPoints, m_nFlyingPoints);
     ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     const bool alert = global->m_nAlertCount != 0;
     m_pBadge->sprite()->setVisible(alert);
@@ -672,7 +639,7 @@ void GameLayer::AlertReturn(int kind, int answer, int animal) {
     }
     Global*   global = Global::sharedInstance();
     const int price = ANIMAL_PRICE[animal];
-    m_nPoints = Sum(m_nPoints, -price);
+    m_nPoints = SumPoints(m_nPoints, -price);
     Global::minusPoints(price); // the price leaves the shared balance; points in flight stay apart
     global->m_nAnimal = animal;
     global->m_bOwned[animal] = true;

@@ -36,6 +36,7 @@ class BadgeSprite;
 class CatAniSprite;
 class FanSprite;
 class TrackMaker;
+struct VisitScore;
 
 class GameLayer : public eng::Layer, public AnimalLayerInterface {
 public:
@@ -185,6 +186,7 @@ protected:
     static void goneThrough(eng::Sprite* cat);
 
 private:
+    VisitScore visitScore() const; // the visit's counters, as the booking's rules take them
     // The decision folded into m_judgement and shown; false when it ended the flight.
     bool         judgeTick(const TickDecision& decision);
     eng::Sprite* animalSprite() const;
