@@ -10,9 +10,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "levels/RoomCheck.h"
+#include "levels/RoomScene.h"
+#include "levels/Rooms.h"
 
 eng::Scene* DoubleDoor::scene() {
-    return MakeRoomScene(create(), "DoubleDoor");
+    return MakeRoomScene(create(), RoomOfLevel(1)->name);
 }
 
 DoubleDoor* DoubleDoor::create() {
@@ -27,8 +29,7 @@ bool DoubleDoor::init() {
 }
 
 void DoubleDoor::loadUI() {
-    addRoomPictures("Resource/play01.plist", "Resource/play/play_out01.png", {160.0f, 289.5f},
-                    "play_bg01.png", "play_scorepanel01.png");
+    AddRoomPictures(this, RoomOfLevel(1)->pictures);
 }
 
 void DoubleDoor::reEnter() {

@@ -9,9 +9,11 @@
 #include "core/Global.h"
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
+#include "levels/RoomScene.h"
+#include "levels/Rooms.h"
 
 eng::Scene* SingleDoor::scene() {
-    return MakeRoomScene(create(), "SingleDoor");
+    return MakeRoomScene(create(), RoomOfLevel(2)->name);
 }
 
 SingleDoor* SingleDoor::create() {
@@ -31,8 +33,7 @@ bool SingleDoor::init() {
 }
 
 void SingleDoor::loadUI() {
-    addRoomPictures("Resource/play02.plist", "Resource/play/play_out02.png", {179.5f, 270.0f},
-                    "play_bg02.png", "play_scorepanel02.png");
+    AddRoomPictures(this, RoomOfLevel(2)->pictures);
 }
 
 void SingleDoor::reEnter() {

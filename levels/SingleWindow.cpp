@@ -9,9 +9,11 @@
 #include "core/Global.h"
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
+#include "levels/RoomScene.h"
+#include "levels/Rooms.h"
 
 eng::Scene* SingleWindow::scene() {
-    return MakeRoomScene(create(), "SingleWindow");
+    return MakeRoomScene(create(), RoomOfLevel(3)->name);
 }
 
 SingleWindow* SingleWindow::create() {
@@ -54,8 +56,7 @@ float SingleWindow::POSY_OF_FLOOR() {
 }
 
 void SingleWindow::loadUI() {
-    addRoomPictures("Resource/play03.plist", "Resource/play/play_out03.png", {159.5f, 332.0f},
-                    "play_bg03.png", "play_scorepanel03.png");
+    AddRoomPictures(this, RoomOfLevel(3)->pictures);
 }
 
 void SingleWindow::reEnter() {

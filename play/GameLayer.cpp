@@ -15,9 +15,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "physics/TrackMaker.h"
 #include "play/ThrowBooking.h"
 #include "play/ThrowInput.h"
@@ -462,32 +460,6 @@ void GameLayer::refreshPoints(float dt) {
 }
 
 // [rooms] ------------------------------------------------------------------------------------
-
-eng::Scene* MakeRoomScene(GameLayer* room, const char* name) {
-    eng::Scene* scene = eng::Scene::create();
-    if (room)
-        scene->addChild(room, 0, PLAY_LAYER_TAG);
-    else
-        ENG_LOGE(name, "the room could not be built; its scene stays empty");
-    return scene;
-}
-
-void GameLayer::addRoomPictures(const char* atlas, const char* outsideFile, eng::Point outsideAt,
-                                const char* roomFrame, const char* panelFrame) {
-    eng::SpriteFrameCache::shared().addSpriteFramesWithFile(atlas);
-    eng::Sprite* outside = eng::Sprite::create(outsideFile);
-    Global::setPosition(outside, outsideAt);
-    addChild(outside, 0);
-    // Drawn over the view, which shows through the room's opening.
-    eng::Sprite* room = eng::Sprite::createWithFrameName(roomFrame);
-    room->setAnchorPoint({0.0f, 0.0f});
-    room->setPosition(0.0f, 0.0f);
-    addChild(room, 1);
-    eng::Sprite* panel = eng::Sprite::createWithFrameName(panelFrame);
-    panel->setAnchorPoint({0.5f, 1.0f});
-    Global::setPosition(panel, SCORE_PANEL_PT());
-    addChild(panel, 2);
-}
 
 void GameLayer::flyScoreUp(eng::Point start) {
     m_lblScoreUp->setText("+" + std::to_string(Points::getThrowPoints()));

@@ -28,7 +28,6 @@ namespace eng {
 class Button;
 class Label;
 class Object;
-class Scene;
 class Sprite;
 } // namespace eng
 class AnimalListLayer;
@@ -163,11 +162,7 @@ public:
 protected:
     GameLayer() = default; // rooms are made by their create(), which zero-fills the object
 
-    // What the rooms share. Their pictures: the view behind the opening (an image file at a layout
-    // position, z 0), the room (an atlas frame with anchor (0, 0) at design (0, 0), z 1) and the
-    // score panel (an atlas frame hung from SCORE_PANEL_PT, z 2).
-    void addRoomPictures(const char* atlas, const char* outsideFile, eng::Point outsideAt,
-                         const char* roomFrame, const char* panelFrame);
+    // What the rooms share.
     // "+N" appears at `start` (design units) and flies to the point label in 1 s; then afterScoreUp.
     void flyScoreUp(eng::Point start);
 
@@ -193,6 +188,3 @@ private:
     // The end of a flight tick: the animal moves to the frame, or on the last tick the flight ends.
     void moveOrLand();
 };
-
-// A room scene: the room layer under PLAY_LAYER_TAG, or an empty scene (logged) if it cannot be built.
-eng::Scene* MakeRoomScene(GameLayer* room, const char* name);
