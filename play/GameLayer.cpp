@@ -7,6 +7,7 @@
 #include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
+#include "core/PlayScreen.h"
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
@@ -27,7 +28,7 @@
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
 
-int GameLayer::m_ShowDialog = 0;
+int& GameLayer::m_ShowDialog = PlayScreenInterface::m_ShowDialog;
 
 namespace {
 
@@ -141,8 +142,13 @@ void GameLayer::initScene() {
     refreshPoints(0.0f);
 }
 
+GameLayer::~GameLayer() {
+    UnregisterPlayScreen(this);
+}
+
 void GameLayer::onEnter() {
     eng::Layer::onEnter();
+    RegisterPlayScreen({this, [this] { scheduleRefreshPoints(); }}); // until the leave step
     m_pCat = CatAniSprite::sharedCat();
     if (m_pCat->sprite()->parent() != this) Adopt(this, m_pCat->sprite(), CAT_Z());
     m_pCat->sprite()->setOpacity(255);
@@ -173,6 +179,7 @@ void GameLayer::onEnter() {
 void GameLayer::onExit() {
     eng::Layer::onExit();
     releaseLevel();
+    UnregisterPlayScreen(this);
 }
 
 void GameLayer::releaseLevel() {

@@ -157,10 +157,12 @@ public:
     ThrowJudgement m_judgement;
 
     // 1 while the animal list covers the play screen: touches, buttons and the back key do nothing.
-    static int m_ShowDialog;
+    // The flag is PlayScreenInterface's (core/PlayScreen.h), where the Java part's callbacks reach it.
+    static int& m_ShowDialog;
 
 protected:
     GameLayer() = default; // rooms are made by their create(), which zero-fills the object
+    ~GameLayer() override;
 
     // What the rooms share.
     // "+N" appears at `start` (design units) and flies to the point label in 1 s; then afterScoreUp.
