@@ -21,8 +21,8 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "play/AnimalLayerInterface.h"
 #include "play/ThrowDecision.h"
+#include "screens/AnimalLayerInterface.h"
 
 namespace eng {
 class Button;
