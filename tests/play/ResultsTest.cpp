@@ -6,7 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "levels/DoubleDoor.h"
-#include "tests/play/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 namespace {
 
