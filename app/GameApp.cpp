@@ -9,25 +9,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
-#include "levels/DoubleDoor.h"
-#include "levels/SingleDoor.h"
-#include "levels/SingleWindow.h"
+#include "levels/RoomScene.h"
 #include "screens/MainMenu.h"
-
-namespace {
-
-eng::Scene* RoomScene(int levelIndex) {
-    switch (levelIndex) {
-    case 1:
-        return SingleDoor::scene();
-    case 2:
-        return SingleWindow::scene();
-    default:
-        return DoubleDoor::scene();
-    }
-}
-
-} // namespace
+#include "screens/SelectLevel.h"
 
 int GameApp::s_nStartLevel = 0;
 
@@ -40,10 +24,11 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0f / 60.0f);
 
+    SelectLevel::setRoomFactory(&RoomScene);
     eng::Scene* scene = nullptr;
     if (s_nStartLevel >= 1 && s_nStartLevel <= LEVEL_COUNT) {
         Global::sharedInstance()->m_nLevel = s_nStartLevel - 1;
-        scene = RoomScene(s_nStartLevel - 1);
+        scene = RoomScene(s_nStartLevel);
     } else {
         scene = MainMenu::scene();
     }

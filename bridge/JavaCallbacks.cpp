@@ -2,9 +2,9 @@
 
 #include "core/GameConstants.h"
 #include "core/Global.h"
+#include "core/PlayScreen.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
-#include "play/GameLayer.h"
 #include "sprites/CatAniSprite.h"
 
 namespace {
@@ -40,7 +40,7 @@ void UpdateAlertCount(int count) {
 }
 
 void UpdateGameScene(int type, int amount, int index) {
-    GameLayer::m_ShowDialog = 0;
+    PlayScreenInterface::m_ShowDialog = 0; // GameLayer::m_ShowDialog
     ENG_LOGD(TAG, "called %d,%d,%d", type, amount, index);
     Global* global = Global::sharedInstance();
     // An animal the game does not have would be selected or written past the owned flags.

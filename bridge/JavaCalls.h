@@ -1,5 +1,6 @@
 #pragma once
-// Calls into the app's Java part: static methods of com/tumblepaw/jni/JniWrapper, made through
+// Calls into the app's Java part: static methods of com/tumblepaw/jni/JniWrapper (their names and
+// signatures: core/JavaPartNames.h), made through
 // the engine's Java bridge on the main thread and synchronously. A missing class or method makes
 // a call a silent no-op: nothing is sent and the game goes on. A null text is sent as "".
 
@@ -9,6 +10,3 @@ void event(const char* name, int value, const char* data, bool flag);
 void showMemInfo();
 // The play screen's count of finished throws before this one; the Java part decides on an ad.
 void showAd(int count);
-
-// The Java class the calls go to.
-inline constexpr const char* JNI_WRAPPER_CLASS = "com/tumblepaw/jni/JniWrapper";

@@ -1,6 +1,7 @@
 #include "core/DeviceKey.h"
 
 #include "core/AES.h"
+#include "core/JavaPartNames.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
 
@@ -21,7 +22,7 @@ std::string& Fallback() {
 std::string getUUIDKey() {
     std::string result = Fallback();
     auto        method =
-        eng::JavaStaticMethod::find("com/tumblepaw/jni/JniWrapper", "getUUIDKey", "()Ljava/lang/String;");
+        eng::JavaStaticMethod::find(JNI_WRAPPER_CLASS, JAVA_GET_UUID_KEY.name, JAVA_GET_UUID_KEY.signature);
     if (!method) return result;
     if (std::optional<std::string> text = method->callString()) {
         result = std::move(*text);

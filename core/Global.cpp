@@ -4,12 +4,12 @@
 #include <climits>
 
 #include "core/GameConstants.h"
+#include "core/PlayScreen.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "play/GameLayer.h"
 
 Global* Global::s_SharedInstance = nullptr;
 bool    Global::m_bClickID = false;
@@ -116,8 +116,8 @@ void Global::setScale(eng::Node* node, bool flag) {
 void Global::refreshScene() {
     eng::Scene* scene = eng::Director::shared().runningScene();
     if (!scene) return;
-    // The tag is the contract: a room scene holds its GameLayer under PLAY_LAYER_TAG.
-    if (eng::Node* play = scene->childByTag(PLAY_LAYER_TAG))
-        static_cast<GameLayer*>(play)->scheduleRefreshPoints();
+    // The tag is the contract: a room scene holds its play screen under PLAY_LAYER_TAG.
+    if (const PlayScreenInterface* play = PlayScreenOf(scene->childByTag(PLAY_LAYER_TAG)))
+        play->scheduleRefresh();
     sharedInstance()->SaveGameInfo();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/DeviceKey.h"
+#include "core/JavaPartNames.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "host/InstallKey.h"
@@ -15,19 +16,6 @@
 namespace host {
 
 namespace {
-const char* const WRAPPER = "com/tumblepaw/jni/JniWrapper";
-
-struct Method {
-    const char* name;
-    const char* signature;
-};
-const Method METHODS[] = {
-    {"event", "(Ljava/lang/String;ILjava/lang/String;Z)V"},
-    {"showMemInfo", "()V"},
-    {"showAd", "(I)V"},
-    {"getUUIDKey", "()Ljava/lang/String;"},
-};
-
 constexpr size_t PENDING_LIMIT = 64 * 1024; // bytes of whole lines held back within one frame
 
 std::string FramePrefix(const char* call) {
@@ -127,30 +115,30 @@ void JavaPartStandIn::failJournal(int error) {
 
 bool JavaPartStandIn::answers(const std::string& className, const std::string& name,
                               const std::string& signature) const {
-    if (className != WRAPPER) return false;
-    for (const Method& method : METHODS)
+    if (className != JNI_WRAPPER_CLASS) return false;
+    for (const JavaPartMethod& method : JNI_WRAPPER_METHODS)
         if (name == method.name && signature == method.signature) return true;
     return false;
 }
 
 void JavaPartStandIn::callVoid(const std::string&, const std::string& name,
                                const std::vector<eng::JavaArg>& args) {
-    if (name == "event" && args.size() == 4) {
-        record(FramePrefix("event") + ",\"name\":" + JsonString(args[0].s) +
+    if (name == JAVA_EVENT.name && args.size() == 4) {
+        record(FramePrefix(JAVA_EVENT.name) + ",\"name\":" + JsonString(args[0].s) +
                ",\"value\":" + std::to_string(args[1].i) + ",\"data\":" + JsonString(args[2].s) +
                ",\"flag\":" + (args[3].b ? "true" : "false") + "}");
-    } else if (name == "showAd" && args.size() == 1) {
-        record(FramePrefix("showAd") + ",\"count\":" + std::to_string(args[0].i) +
+    } else if (name == JAVA_SHOW_AD.name && args.size() == 1) {
+        record(FramePrefix(JAVA_SHOW_AD.name) + ",\"count\":" + std::to_string(args[0].i) +
                ",\"interstitial\":" + (ShowsInterstitial(args[0].i) ? "true" : "false") + "}");
-    } else if (name == "showMemInfo") {
-        record(FramePrefix("showMemInfo") + "}");
+    } else if (name == JAVA_SHOW_MEM_INFO.name) {
+        record(FramePrefix(JAVA_SHOW_MEM_INFO.name) + "}");
     }
 }
 
 std::optional<std::string> JavaPartStandIn::callString(const std::string&, const std::string& name,
                                                        const std::vector<eng::JavaArg>&) {
-    if (name != "getUUIDKey") return std::nullopt;
-    record(FramePrefix("getUUIDKey") + "}");
+    if (name != JAVA_GET_UUID_KEY.name) return std::nullopt;
+    record(FramePrefix(JAVA_GET_UUID_KEY.name) + "}");
     return deviceKey();
 }
 

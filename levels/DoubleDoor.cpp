@@ -1,5 +1,6 @@
 #include "levels/DoubleDoor.h"
 
+#include <optional>
 #include <string>
 
 #include "bridge/JavaCalls.h"
@@ -9,10 +10,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "levels/RoomCheck.h"
-#include "sprites/CatAniSprite.h"
+#include "levels/RoomScene.h"
+#include "levels/Rooms.h"
 
 eng::Scene* DoubleDoor::scene() {
-    return MakeRoomScene(create(), "DoubleDoor");
+    return MakeRoomScene(create(), RoomOfLevel(1)->name);
 }
 
 DoubleDoor* DoubleDoor::create() {
@@ -27,8 +29,7 @@ bool DoubleDoor::init() {
 }
 
 void DoubleDoor::loadUI() {
-    addRoomPictures("Resource/play01.plist", "Resource/play/play_out01.png", {160.0f, 289.5f},
-                    "play_bg01.png", "play_scorepanel01.png");
+    AddRoomPictures(this, RoomOfLevel(1)->pictures);
 }
 
 void DoubleDoor::reEnter() {
@@ -47,27 +48,17 @@ void DoubleDoor::reEnter() {
 
 void DoubleDoor::startMove(float dt) {
     (void)dt;
-    if (!m_bThrown) return;
-    ++m_nFrame;
-    getTrack();
-    eng::Sprite*             cat = m_pCat->sprite();
-    const DoubleDoorGeometry geometry{m_rcDoor,     m_rcLeftJamb,  m_rcRightJamb,
-                                      m_rcLeftLeaf, m_rcRightLeaf, m_rcPost};
-    const TickDecision       decision = CheckDoubleDoor(geometry, currentTick(), layout());
-    if (decision.kind == TickDecision::Kind::Hit) {
-        m_bScored = false; // decided at the check frame, before any pass
-        hitAnimation(decision.slideY);
-        return;
-    }
-    if (decision.kind == TickDecision::Kind::Pass) {
-        if (decision.outcome == ThrowOutcome::Graze) cat->setRotation(decision.tilt);
-        m_bScored = true;
-        // Behind the room picture, in front of the view: seen through the door only.
-        reorderChild(cat, 0);
-        // The sprite still stands on the previous frame: this tick has not moved it yet.
-        m_bPassedLeft = cat->position().x < m_rcDoor.origin.x + m_rcDoor.size.width / 2.0f;
-    }
-    moveOrLand();
+    if (const std::optional<TrackTick> tick = nextTick())
+        followTick(CheckDoubleDoor(geometry(), *tick, layout()), [this](eng::Sprite* cat) {
+            // Behind the room picture, in front of the view: seen through the door only.
+            reorderChild(cat, 0);
+            // The sprite still stands on the previous frame: this tick has not moved it yet.
+            m_bPassedLeft = cat->position().x < m_rcDoor.origin.x + m_rcDoor.size.width / 2.0f;
+        });
+}
+
+DoubleDoorGeometry DoubleDoor::geometry() const {
+    return {m_rcDoor, m_rcLeftJamb, m_rcRightJamb, m_rcLeftLeaf, m_rcRightLeaf, m_rcPost};
 }
 
 void DoubleDoor::updateHighScore(int score) {

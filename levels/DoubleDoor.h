@@ -5,6 +5,7 @@
 // CheckDoubleDoor (RoomCheck.h); this class shows it.
 
 #include "engine/base/Geometry.h"
+#include "levels/RoomCheck.h"
 #include "play/GameLayer.h"
 
 namespace eng {
@@ -32,4 +33,7 @@ public:
     eng::Rect m_rcRightLeaf;
     eng::Rect m_rcPost;      // between the two leaves
     bool      m_bPassedLeft; // the scoring animal went through the left half
+
+private:
+    DoubleDoorGeometry geometry() const; // the rectangles as reEnter set them
 };

@@ -1,6 +1,7 @@
 #include "levels/RoomCheck.h"
 
 #include <cmath>
+#include <optional>
 
 // Index
 //   [shared]   the animal's box and the layout rectangles
@@ -59,20 +60,6 @@ std::optional<float> GrazeTilt(const AnimalBox& a, const eng::Rect& opening) {
 }
 
 } // namespace
-
-const char* ThrowOutcomeName(ThrowOutcome outcome) {
-    switch (outcome) {
-    case ThrowOutcome::Clean:
-        return "clean";
-    case ThrowOutcome::Graze:
-        return "graze";
-    case ThrowOutcome::Struck:
-        return "struck";
-    case ThrowOutcome::Missed:
-        return "missed";
-    }
-    return "missed";
-}
 
 // [level 1] ----------------------------------------------------------------------------------
 
@@ -145,15 +132,15 @@ SingleWindowGeometry SingleWindowGeometry::make(LayoutFactors f) {
     SingleWindowGeometry g;
     g.window = LayoutRect(150, 306, 22, 44, f);
     g.wall = LayoutRect(78, 256, 174, 109, f);
-    g.closetHeight = 215.0f * f.y;
-    g.closetBottom = 135.0f * f.y;
-    g.washbasinHeight = 280.0f * f.y;
-    g.bucketX = 209.0f * f.x;
-    g.bucketHeight = 292.0f * f.y;
-    g.bathX = 268.0f * f.x;
-    g.bathHeight = 262.0f * f.y;
-    g.bathBottom = 127.0f * f.y;
-    g.floorY = 256.0f * f.y;
+    g.closetHeight = CLOSET_HEIGHT * f.y;
+    g.closetBottom = CLOSET_BOTTOM * f.y;
+    g.washbasinHeight = WASHBASIN_HEIGHT * f.y;
+    g.bucketX = BUCKET_X * f.x;
+    g.bucketHeight = BUCKET_HEIGHT * f.y;
+    g.bathX = BATH_X * f.x;
+    g.bathHeight = BATH_HEIGHT * f.y;
+    g.bathBottom = BATH_BOTTOM * f.y;
+    g.floorY = FLOOR_Y * f.y;
     return g;
 }
 
@@ -202,19 +189,7 @@ ThrowJudgement JudgeThrow(int level, const int* xs, const int* ys, const float* 
             decision = CheckSingleWindow(window, tick, f);
             break;
         }
-        if (decision.kind == TickDecision::Kind::Pass) {
-            result.scored = true;
-            result.outcome = decision.outcome;
-            result.tilt = decision.tilt;
-        } else if (decision.kind == TickDecision::Kind::Hit) {
-            result.endFrame = frame;
-            result.slideY = decision.slideY;
-            if (result.scored)
-                result.leftAfterPass = true; // booked as the pass it was
-            else
-                result.outcome = decision.outcome;
-            return result;
-        }
+        if (!FollowTick(result, decision, frame)) return result;
     }
     result.endFrame = frameCount;
     return result;

@@ -1,5 +1,6 @@
 #include "levels/SingleDoor.h"
 
+#include <optional>
 #include <string>
 
 #include "bridge/JavaCalls.h"
@@ -8,9 +9,11 @@
 #include "core/Global.h"
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
+#include "levels/RoomScene.h"
+#include "levels/Rooms.h"
 
 eng::Scene* SingleDoor::scene() {
-    return MakeRoomScene(create(), "SingleDoor");
+    return MakeRoomScene(create(), RoomOfLevel(2)->name);
 }
 
 SingleDoor* SingleDoor::create() {
@@ -30,8 +33,7 @@ bool SingleDoor::init() {
 }
 
 void SingleDoor::loadUI() {
-    addRoomPictures("Resource/play02.plist", "Resource/play/play_out02.png", {179.5f, 270.0f},
-                    "play_bg02.png", "play_scorepanel02.png");
+    AddRoomPictures(this, RoomOfLevel(2)->pictures);
 }
 
 void SingleDoor::reEnter() {
@@ -46,13 +48,13 @@ void SingleDoor::reEnter() {
 
 void SingleDoor::startMove(float dt) {
     (void)dt;
-    if (!m_bThrown) return;
-    ++m_nFrame;
-    getTrack();
-    const SingleDoorGeometry geometry{m_rcDoor,      m_rcWall,       m_fLeftFloorSlope, m_fLeftFloorY,
-                                      m_fRightEdgeY, m_fRightFloorY, m_fRightFloorX};
-    const TickDecision       decision = CheckSingleDoor(geometry, currentTick(), layout());
-    if (followVanishing(decision)) moveOrLand();
+    if (const std::optional<TrackTick> tick = nextTick())
+        followTick(CheckSingleDoor(geometry(), *tick, layout()), goneThrough);
+}
+
+SingleDoorGeometry SingleDoor::geometry() const {
+    return {m_rcDoor,      m_rcWall,       m_fLeftFloorSlope, m_fLeftFloorY,
+            m_fRightEdgeY, m_fRightFloorY, m_fRightFloorX};
 }
 
 void SingleDoor::updateHighScore(int score) {

@@ -5,6 +5,7 @@
 // (RoomCheck.h); this class shows it.
 
 #include "engine/base/Geometry.h"
+#include "levels/RoomCheck.h"
 #include "play/GameLayer.h"
 
 namespace eng {
@@ -31,4 +32,7 @@ public:
     float     m_fRightEdgeY;     // design y: off the right edge
     float     m_fRightFloorY;    // design y: a miss right of m_fRightFloorX
     float     m_fRightFloorX;    // design x
+
+private:
+    SingleDoorGeometry geometry() const; // the rectangles as reEnter set them, the floats as init did
 };

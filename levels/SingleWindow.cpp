@@ -1,5 +1,6 @@
 #include "levels/SingleWindow.h"
 
+#include <optional>
 #include <string>
 
 #include "bridge/JavaCalls.h"
@@ -8,16 +9,11 @@
 #include "core/Global.h"
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
-
-namespace {
-// The fixtures from the layout factors as they stand, computed on every call.
-SingleWindowGeometry Geometry() {
-    return SingleWindowGeometry::make(GameLayer::layout());
-}
-} // namespace
+#include "levels/RoomScene.h"
+#include "levels/Rooms.h"
 
 eng::Scene* SingleWindow::scene() {
-    return MakeRoomScene(create(), "SingleWindow");
+    return MakeRoomScene(create(), RoomOfLevel(3)->name);
 }
 
 SingleWindow* SingleWindow::create() {
@@ -30,37 +26,37 @@ bool SingleWindow::init() {
     return true;
 }
 
+// The fixtures from the layout factors as they stand, on every call.
 float SingleWindow::HEIGHT_OF_CLOSET() {
-    return Geometry().closetHeight;
+    return SingleWindowGeometry::CLOSET_HEIGHT * layout().y;
 }
 float SingleWindow::BOTTOM_OF_CLOSET() {
-    return Geometry().closetBottom;
+    return SingleWindowGeometry::CLOSET_BOTTOM * layout().y;
 }
 float SingleWindow::HEIGHT_OF_WASHBASIN() {
-    return Geometry().washbasinHeight;
+    return SingleWindowGeometry::WASHBASIN_HEIGHT * layout().y;
 }
 float SingleWindow::POSX_OF_BUCKET() {
-    return Geometry().bucketX;
+    return SingleWindowGeometry::BUCKET_X * layout().x;
 }
 float SingleWindow::HEIGHT_OF_BUCKET() {
-    return Geometry().bucketHeight;
+    return SingleWindowGeometry::BUCKET_HEIGHT * layout().y;
 }
 float SingleWindow::POSX_OF_BATH() {
-    return Geometry().bathX;
+    return SingleWindowGeometry::BATH_X * layout().x;
 }
 float SingleWindow::HEIGHT_OF_BATH() {
-    return Geometry().bathHeight;
+    return SingleWindowGeometry::BATH_HEIGHT * layout().y;
 }
 float SingleWindow::BOTTOM_OF_BATH() {
-    return Geometry().bathBottom;
+    return SingleWindowGeometry::BATH_BOTTOM * layout().y;
 }
 float SingleWindow::POSY_OF_FLOOR() {
-    return Geometry().floorY;
+    return SingleWindowGeometry::FLOOR_Y * layout().y;
 }
 
 void SingleWindow::loadUI() {
-    addRoomPictures("Resource/play03.plist", "Resource/play/play_out03.png", {159.5f, 332.0f},
-                    "play_bg03.png", "play_scorepanel03.png");
+    AddRoomPictures(this, RoomOfLevel(3)->pictures);
 }
 
 void SingleWindow::reEnter() {
@@ -68,22 +64,22 @@ void SingleWindow::reEnter() {
     m_lblBest->setText(std::to_string(global->m_nHighScore3));
     m_nScore = 0;
     m_nBestScore = global->m_nHighScore3;
-    const SingleWindowGeometry g = Geometry();
+    const SingleWindowGeometry g = SingleWindowGeometry::make(layout());
     m_rcWindow = g.window;
     m_rcWall = g.wall;
 }
 
 void SingleWindow::startMove(float dt) {
     (void)dt;
-    if (!m_bThrown) return;
-    ++m_nFrame;
-    getTrack();
-    // The fixtures computed once for this tick, the rectangles as reEnter set them.
-    SingleWindowGeometry geometry = Geometry();
-    geometry.window = m_rcWindow;
-    geometry.wall = m_rcWall;
-    const TickDecision decision = CheckSingleWindow(geometry, currentTick(), layout());
-    if (followVanishing(decision)) moveOrLand();
+    if (const std::optional<TrackTick> tick = nextTick())
+        followTick(CheckSingleWindow(geometry(), *tick, layout()), goneThrough);
+}
+
+SingleWindowGeometry SingleWindow::geometry() {
+    return {
+        m_rcWindow,       m_rcWall,           HEIGHT_OF_CLOSET(), BOTTOM_OF_CLOSET(), HEIGHT_OF_WASHBASIN(),
+        POSX_OF_BUCKET(), HEIGHT_OF_BUCKET(), POSX_OF_BATH(),     HEIGHT_OF_BATH(),   BOTTOM_OF_BATH(),
+        POSY_OF_FLOOR()};
 }
 
 void SingleWindow::updateHighScore(int score) {

@@ -5,6 +5,7 @@
 // down to the fixture it ran into. The decision is CheckSingleWindow (RoomCheck.h).
 
 #include "engine/base/Geometry.h"
+#include "levels/RoomCheck.h"
 #include "play/GameLayer.h"
 
 namespace eng {
@@ -37,4 +38,7 @@ public:
 
     eng::Rect m_rcWindow; // the opening (design units, set by reEnter)
     eng::Rect m_rcWall;   // the back wall around it (design units, set by reEnter)
+
+private:
+    SingleWindowGeometry geometry(); // the rectangles as reEnter set them, the fixtures as they stand
 };

@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "physics/LevelInformation.h"
+#include "physics/Track.h"
 
 // The throw trajectory calculator, one per process (sharedInstance). It keeps the three level records and
-// computes a whole flight in advance: 51 frames of (x, y, scale) in track units (layout units, y down
-// from the top of the 480 grid). The play screen reads the three track arrays directly, frame by frame.
+// the wind, and holds the last track computed (Track.h computes it as a value): 51 frames of (x, y, scale)
+// in track units (layout units, y down from the top of the 480 grid). The play screen reads the three
+// track arrays directly, frame by frame.
 // Everything is single-precision float with truncation toward zero, evaluated in the written order:
 // each step decides whole layout units, so the build must not fuse or reorder float operations.
 class TrackMaker {
@@ -14,11 +16,11 @@ public:
     static TrackMaker* sharedInstance();
 
     // Seconds of simulated time from the start to the top of the flight.
-    static float UPTIME() { return 0.75f; }
+    static float UPTIME() { return TRACK_UPTIME; }
     // Seconds of simulated time over which the fall is sampled.
-    static float DOWNTIME() { return 1.5f; }
+    static float DOWNTIME() { return TRACK_DOWNTIME; }
     // Used only to turn the throw angle into whole degrees.
-    static double PI() { return 3.141592653589793; }
+    static double PI() { return TRACK_PI; }
 
     TrackMaker();
     ~TrackMaker();
@@ -44,20 +46,21 @@ public:
     // Frames of the last computed track: 51, or 0 before the first one.
     int GetRealFrameNum();
 
-    LevelInformation* m_pLevelInfo;      // current record, owned by m_pLevels; null until SetLevel
-    float             m_fThrowAngle;     // radians
-    int32_t           m_nWindDir;        // +1 or -1
-    float             m_fWindSpeed;      // wind speed, before the animal's factor
-    float             m_fWindFactor;     // wind factor of the selected animal
-    int32_t           m_nRealFrameNum;   // frames of the last computed track
-    int32_t           m_nFrameIndex;     // next frame written while a track is computed
-    LevelInformation* m_pLevels[3];      // records of level index 0..2, owned
-    int32_t           m_aTrackX[81];     // frame x, track units from the left edge; 0..50 used
-    int32_t           m_aTrackY[81];     // frame y, track units down from the top; 0..50 used
-    float             m_aTrackScale[81]; // frame scale factor on the sprite's resting scale; 0..50 used
+    LevelInformation* m_pLevelInfo;               // current record, owned by m_pLevels; null until SetLevel
+    float             m_fThrowAngle;              // radians
+    int32_t           m_nWindDir;                 // +1 or -1
+    float             m_fWindSpeed;               // wind speed, before the animal's factor
+    float             m_fWindFactor;              // wind factor of the selected animal
+    int32_t           m_nRealFrameNum;            // frames of the last computed track
+    int32_t           m_nFrameIndex;              // next frame written while a track is computed
+    LevelInformation* m_pLevels[3];               // records of level index 0..2, owned
+    int32_t           m_aTrackX[Track::CAPACITY]; // frame x, track units from the left edge; 0..50 used
+    int32_t           m_aTrackY[Track::CAPACITY]; // frame y, track units down from the top; 0..50 used
+    float m_aTrackScale[Track::CAPACITY]; // frame scale factor on the sprite's resting scale; 0..50 used
 
     static TrackMaker* m_pInstance; // the singleton, never released
 
 private:
-    void WriteFrame(int32_t nX, int32_t nY, float fScale);
+    // Keeps a computed track in the three arrays (all 81 entries) and its frame count.
+    void SetTrack(const Track& track);
 };

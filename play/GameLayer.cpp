@@ -1,15 +1,13 @@
 #include "play/GameLayer.h"
 
-#include <climits>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "bridge/JavaCalls.h"
 #include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
+#include "core/PlayScreen.h"
 #include "engine/action/Action.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Clock.h"
@@ -18,19 +16,19 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "levels/RoomCheck.h"
 #include "physics/TrackMaker.h"
+#include "play/ThrowBooking.h"
+#include "play/ThrowInput.h"
 #include "play/ThrowRecord.h"
+#include "play/Wind.h"
 #include "screens/AnimalListLayer.h"
 #include "screens/SelectLevel.h"
 #include "sprites/BadgeSprite.h"
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
 
-int GameLayer::m_ShowDialog = 0;
+int& GameLayer::m_ShowDialog = PlayScreenInterface::m_ShowDialog;
 
 namespace {
 
@@ -46,8 +44,6 @@ constexpr int STATE_FLYING = 1;
 constexpr int STATE_HIT = 2;
 constexpr int STATE_FINISHED = 3;
 
-constexpr float TAP_DISTANCE = 3.0f; // design units a touch may move and still be a tap
-
 eng::Label* MakeLabel(const char* text, const char* font, float size, eng::Color3 colour) {
     eng::Label* label = eng::Label::create(text, font, size);
     label->setColor(colour);
@@ -57,12 +53,6 @@ eng::Label* MakeLabel(const char* text, const char* font, float size, eng::Color
 // The first touch of an event in design units.
 eng::Point FirstTouch(const eng::TouchList& touches) {
     return eng::Director::shared().convertToDesign(touches.front().location);
-}
-
-// Balances as shown: the Java part can grant any amount, so sums stop at the int range.
-int Sum(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
 // The widths the HUD's numbers must keep to, in design units: the POINTS box of the panel is 94
@@ -152,8 +142,13 @@ void GameLayer::initScene() {
     refreshPoints(0.0f);
 }
 
+GameLayer::~GameLayer() {
+    UnregisterPlayScreen(this);
+}
+
 void GameLayer::onEnter() {
     eng::Layer::onEnter();
+    RegisterPlayScreen({this, [this] { scheduleRefreshPoints(); }}); // until the leave step
     m_pCat = CatAniSprite::sharedCat();
     if (m_pCat->sprite()->parent() != this) Adopt(this, m_pCat->sprite(), CAT_Z());
     m_pCat->sprite()->setOpacity(255);
@@ -176,7 +171,7 @@ void GameLayer::onEnter() {
     schedule(&GameLayer::onStep, m_fAnimInterval);
     initGame(true);
     Global::playBackgroundSound(Constants::SND_GAME_MUSIC(), true);
-    m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
+    m_nPoints = ShownBalance(global->m_nTotalPoints, m_nFlyingPoints);
     ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     reEnter();
 }
@@ -184,6 +179,7 @@ void GameLayer::onEnter() {
 void GameLayer::onExit() {
     eng::Layer::onExit();
     releaseLevel();
+    UnregisterPlayScreen(this);
 }
 
 void GameLayer::releaseLevel() {
@@ -193,7 +189,7 @@ void GameLayer::releaseLevel() {
 void GameLayer::initGame(bool first) {
     setFanDir(first);
     setFanV();
-    m_pTrackMaker->SetWindSpeed(m_bWindRight ? 1 : -1, m_fWindSpeed);
+    m_pTrackMaker->SetWindSpeed(WindDirection(m_bWindRight), m_fWindSpeed);
     ENG_LOGD(TAG, "next throw: wind toward %sx at %.2f", m_bWindRight ? "+" : "-", double(m_fWindSpeed));
 
     eng::Sprite* cat = m_pCat->sprite();
@@ -207,6 +203,7 @@ void GameLayer::initGame(bool first) {
 
     m_bTouching = m_bThrown = m_bScored = false;
     m_nFrame = 0;
+    m_judgement = {};
     m_nAnimTick = 0;
 
     // It rises from just below the bottom edge.
@@ -239,9 +236,7 @@ void GameLayer::onTouchesEnded(const eng::TouchList& touches) {
     const eng::Point p = FirstTouch(touches);
     if (m_ShowDialog == 1 || !m_bTouching || m_bThrown) return;
     m_ptTouchEnd = p;
-    const bool tap = std::fabs(m_ptTouchEnd.x - m_ptTouchBegin.x) <= TAP_DISTANCE &&
-                     std::fabs(m_ptTouchEnd.y - m_ptTouchBegin.y) <= TAP_DISTANCE;
-    if (tap) {
+    if (IsTap(m_ptTouchBegin, m_ptTouchEnd)) {
         m_bThrown = false;
     } else {
         if (!calcAlpha()) {
@@ -268,10 +263,9 @@ void GameLayer::onTouchesCancelled(const eng::TouchList& touches) {
 }
 
 bool GameLayer::calcAlpha() {
-    const double dx = double(m_ptTouchEnd.x - m_ptTouchBegin.x);
-    const double dy = double(m_ptTouchEnd.y - m_ptTouchBegin.y);
-    if (dy <= 0.0) return false;
-    m_fAlpha = float(std::atan2(dy, dx));
+    const std::optional<float> angle = SwipeAngle(m_ptTouchBegin, m_ptTouchEnd);
+    if (!angle) return false;
+    m_fAlpha = *angle;
     return true;
 }
 
@@ -316,38 +310,23 @@ void GameLayer::onStep(float dt) {
 // [wind] -------------------------------------------------------------------------------------
 
 void GameLayer::setFanDir(bool first) {
-    // Reseeded with the wall clock's second: two throws prepared in one second get one wind.
-    std::srand(static_cast<unsigned>(eng::wallTime()));
-    int side = std::rand() % 2;
-    if (first) side = 0;
-    eng::Sprite* fan = m_pFan->sprite();
-    if (side == 0) {
-        m_bWindRight = 0;
-        m_spWindArrow->setFlipX(true);
-        fan->setFlipX(false);
-        Global::setPosition(fan, {296.0f, 84.0f});
-    } else {
-        m_bWindRight = 1;
-        m_spWindArrow->setFlipX(false);
-        fan->setFlipX(true);
-        Global::setPosition(fan, {25.0f, 84.0f});
-    }
+    // Drawn for the wall clock's second: two throws prepared in one second get one wind.
+    m_bWindRight = DrawFanSide(eng::wallTime(), first);
+    const FanPlacement placement = PlaceFan(m_bWindRight);
+    eng::Sprite*       fan = m_pFan->sprite();
+    m_spWindArrow->setFlipX(placement.arrowMirrored);
+    fan->setFlipX(placement.fanMirrored);
+    Global::setPosition(fan, placement.fanAt);
 }
 
 void GameLayer::setFanV() {
-    std::srand(static_cast<unsigned>(eng::wallTime()));
-    const int a = std::rand();
-    const int b = std::rand();
-    m_fWindSpeed = float(a % 6) + float(b % 100) / 100.0f;
-    if (m_fWindSpeed < 0.01f) m_fWindSpeed = 0.01f;
+    m_fWindSpeed = DrawWindSpeed(eng::wallTime());
     dispWindValue();
 }
 
 void GameLayer::dispWindValue() {
     m_lblWind->setRotation(m_bWindRight == 0 ? ARROW_ROATATION() : -ARROW_ROATATION());
-    char text[10];
-    std::snprintf(text, sizeof text, "%.2f", double(m_fWindSpeed));
-    m_lblWind->setText(text);
+    m_lblWind->setText(WindSpeedText(m_fWindSpeed));
 }
 
 float GameLayer::WIND_FACTOR(int animal) {
@@ -402,23 +381,16 @@ void GameLayer::afterFadeOut() {
 
 void GameLayer::finalProcess(float dt) {
     (void)dt;
-    Global*     global = Global::sharedInstance();
-    const char* item = Constants::ITEM_ANIMALS(global->m_nAnimal);
-    char        name[32];
-    if (m_bScored) {
-        std::snprintf(name, sizeof name, "level_%d_point", global->m_nLevel + 1);
-        ++m_nScore;
-        event(name, Global::getThrowPoints(), item, true);
-    } else {
-        std::snprintf(name, sizeof name, "level_%d_miss", global->m_nLevel + 1);
-        event(name, 0, item, true);
-        m_nScore = 0;
-        runFailAnimation();
-    }
+    const Global*      global = Global::sharedInstance();
+    const int          points = m_bScored ? Global::getThrowPoints() : 0; // asked for a scoring throw only
+    const ThrowBooking booking = BookThrow(visitScore(), m_bScored, global->m_nLevel, points);
+    m_nScore = booking.score;
+    event(booking.eventName, booking.eventValue, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    if (!m_bScored) runFailAnimation();
     m_spSpendHint->setVisible(false);
     m_spTossHint->setVisible(false);
-    showAd(m_nThrowCount);
-    ++m_nThrowCount;
+    showAd(booking.adCount);
+    m_nThrowCount = booking.throwCount;
     updateScore();
     recordThrow();
     initGame(false);
@@ -429,40 +401,35 @@ void GameLayer::recordThrow() {
     if (!sink) return;
     // Booked, with the wind it flew in: initGame draws the next one right after.
     const Global* global = Global::sharedInstance();
-    ThrowRecord   record;
-    record.frame = eng::Director::shared().frameCount();
-    record.wallSecond = eng::wallTime();
-    record.level = global->m_nLevel + 1;
-    record.item = Constants::ITEM_ANIMALS(global->m_nAnimal);
-    record.angle = m_pTrackMaker->m_fThrowAngle;
-    record.windDir = m_pTrackMaker->m_nWindDir;
-    record.windSpeed = m_pTrackMaker->m_fWindSpeed;
-    record.windFactor = m_pTrackMaker->m_fWindFactor;
-    // The flight loop keeps only whether the throw scored; its outcome is the room's decision on
-    // the track just flown, which is still in the calculator.
-    record.outcome = JudgeThrow(record.level, m_pTrackMaker->m_aTrackX, m_pTrackMaker->m_aTrackY,
-                                m_pTrackMaker->m_aTrackScale, m_pTrackMaker->GetRealFrameNum(),
-                                m_pCat->sprite()->contentSize().width, layout())
-                         .outcome;
-    record.scored = m_bScored;
-    record.endFrame = m_nFrame;
-    record.streak = m_nScore;
-    record.best = m_nScore > m_nBestScore ? m_nScore : m_nBestScore; // what afterScoreUp keeps
-    record.points = m_nPoints;
-    sink(record);
+    FlownThrow    flown;
+    flown.frame = eng::Director::shared().frameCount();
+    flown.wallSecond = eng::wallTime();
+    flown.levelIndex = global->m_nLevel;
+    flown.item = Constants::ITEM_ANIMALS(global->m_nAnimal);
+    flown.angle = m_pTrackMaker->m_fThrowAngle;
+    flown.windDir = m_pTrackMaker->m_nWindDir;
+    flown.windSpeed = m_pTrackMaker->m_fWindSpeed;
+    flown.windFactor = m_pTrackMaker->m_fWindFactor;
+    flown.outcome = m_judgement.outcome;
+    flown.scored = m_bScored;
+    flown.endFrame = m_nFrame;
+    sink(RecordOf(flown, visitScore()));
 }
 
 void GameLayer::updateScore() {
-    if (!m_bScored) {
+    const ScoreUp up = ScoreUpOf(visitScore(), m_bScored, m_bScored ? Points::getThrowPoints() : 0);
+    if (!up.runs) {
         afterScoreUp();
         return;
     }
-    const int points = Points::getThrowPoints();
-    m_nFlyingPoints = Sum(m_nFlyingPoints, points);
-    m_nPoints = Sum(m_nPoints, points);
-    Global::playEffect(m_nScore > m_nBestScore ? Constants::EFFECT_HIGHSCORE_UP()
-                                               : Constants::EFFECT_SCORE_UP());
+    m_nFlyingPoints = up.flyingPoints;
+    m_nPoints = up.points;
+    Global::playEffect(up.sound);
     runScoreUpAction();
+}
+
+VisitScore GameLayer::visitScore() const {
+    return {m_nScore, m_nBestScore, m_nPoints, m_nFlyingPoints, m_nThrowCount};
 }
 
 void GameLayer::afterScoreUp() {
@@ -490,7 +457,7 @@ void GameLayer::scheduleRefreshPoints() {
 void GameLayer::refreshPoints(float dt) {
     (void)dt;
     Global* global = Global::sharedInstance();
-    m_nPoints = Sum(global->m_nTotalPoints, m_nFlyingPoints);
+    m_nPoints = ShownBalance(global->m_nTotalPoints, m_nFlyingPoints);
     ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);
     const bool alert = global->m_nAlertCount != 0;
     m_pBadge->sprite()->setVisible(alert);
@@ -500,32 +467,6 @@ void GameLayer::refreshPoints(float dt) {
 }
 
 // [rooms] ------------------------------------------------------------------------------------
-
-eng::Scene* MakeRoomScene(GameLayer* room, const char* name) {
-    eng::Scene* scene = eng::Scene::create();
-    if (room)
-        scene->addChild(room, 0, PLAY_LAYER_TAG);
-    else
-        ENG_LOGE(name, "the room could not be built; its scene stays empty");
-    return scene;
-}
-
-void GameLayer::addRoomPictures(const char* atlas, const char* outsideFile, eng::Point outsideAt,
-                                const char* roomFrame, const char* panelFrame) {
-    eng::SpriteFrameCache::shared().addSpriteFramesWithFile(atlas);
-    eng::Sprite* outside = eng::Sprite::create(outsideFile);
-    Global::setPosition(outside, outsideAt);
-    addChild(outside, 0);
-    // Drawn over the view, which shows through the room's opening.
-    eng::Sprite* room = eng::Sprite::createWithFrameName(roomFrame);
-    room->setAnchorPoint({0.0f, 0.0f});
-    room->setPosition(0.0f, 0.0f);
-    addChild(room, 1);
-    eng::Sprite* panel = eng::Sprite::createWithFrameName(panelFrame);
-    panel->setAnchorPoint({0.5f, 1.0f});
-    Global::setPosition(panel, SCORE_PANEL_PT());
-    addChild(panel, 2);
-}
 
 void GameLayer::flyScoreUp(eng::Point start) {
     m_lblScoreUp->setText("+" + std::to_string(Points::getThrowPoints()));
@@ -540,27 +481,36 @@ LayoutFactors GameLayer::layout() {
     return {Global::SCALE_POS_X, Global::SCALE_POS_Y};
 }
 
-TrackTick GameLayer::currentTick() const {
-    return {m_nFrame, m_nTrackX, m_nTrackY, m_fTrackScale, m_pCat->sprite()->contentSize().width};
+std::optional<TrackTick> GameLayer::nextTick() {
+    if (!m_bThrown) return std::nullopt;
+    ++m_nFrame;
+    getTrack();
+    return TrackTick{m_nFrame, m_nTrackX, m_nTrackY, m_fTrackScale, m_pCat->sprite()->contentSize().width};
+}
+
+bool GameLayer::judgeTick(const TickDecision& decision) {
+    if (!FollowTick(m_judgement, decision, m_nFrame)) {
+        hitAnimation(decision.slideY); // m_bScored stays as it is: a pass that then leaves still scores
+        return false;
+    }
+    if (decision.kind == TickDecision::Kind::Pass) {
+        if (decision.outcome == ThrowOutcome::Graze) m_pCat->sprite()->setRotation(decision.tilt);
+        m_bScored = true;
+    }
+    return true;
+}
+
+eng::Sprite* GameLayer::animalSprite() const {
+    return m_pCat->sprite();
+}
+
+void GameLayer::goneThrough(eng::Sprite* cat) {
+    cat->setVisible(false);
 }
 
 void GameLayer::moveOrLand() {
     if (m_nFrame < m_pTrackMaker->GetRealFrameNum()) calcBallInfo();
     if (m_nFrame >= m_pTrackMaker->GetRealFrameNum()) stopCatMoving();
-}
-
-bool GameLayer::followVanishing(const TickDecision& decision) {
-    eng::Sprite* cat = m_pCat->sprite();
-    if (decision.kind == TickDecision::Kind::Hit) {
-        hitAnimation(decision.slideY); // m_bScored stays as it is: a pass that then leaves still scores
-        return false;
-    }
-    if (decision.kind == TickDecision::Kind::Pass) {
-        if (decision.outcome == ThrowOutcome::Graze) cat->setRotation(decision.tilt);
-        m_bScored = true;
-        cat->setVisible(false); // gone through the opening
-    }
-    return true;
 }
 
 // [buttons] ----------------------------------------------------------------------------------
@@ -668,7 +618,7 @@ void GameLayer::AlertReturn(int kind, int answer, int animal) {
     }
     Global*   global = Global::sharedInstance();
     const int price = ANIMAL_PRICE[animal];
-    m_nPoints = Sum(m_nPoints, -price);
+    m_nPoints = SumPoints(m_nPoints, -price);
     Global::minusPoints(price); // the price leaves the shared balance; points in flight stay apart
     global->m_nAnimal = animal;
     global->m_bOwned[animal] = true;

@@ -17,16 +17,17 @@
 //   [buttons]  back, store, back key, the animal list's callbacks
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
-#include "play/AnimalLayerInterface.h"
+#include "play/ThrowDecision.h"
+#include "screens/AnimalLayerInterface.h"
 
 namespace eng {
 class Button;
 class Label;
 class Object;
-class Scene;
 class Sprite;
 } // namespace eng
 class AnimalListLayer;
@@ -34,9 +35,7 @@ class BadgeSprite;
 class CatAniSprite;
 class FanSprite;
 class TrackMaker;
-struct TickDecision;
-struct TrackTick;
-struct LayoutFactors;
+struct VisitScore;
 
 class GameLayer : public eng::Layer, public AnimalLayerInterface {
 public:
@@ -153,28 +152,41 @@ public:
     int  m_nFlyingPoints;
     bool m_bLeaving; // back() has asked for the level select: a second press and the list's callbacks do
                      // nothing
+    // The decisions of the throw under way, tick by tick, as the track tool judges a whole throw: the
+    // booking takes the throw's outcome from here. Cleared by initGame.
+    ThrowJudgement m_judgement;
 
     // 1 while the animal list covers the play screen: touches, buttons and the back key do nothing.
-    static int m_ShowDialog;
+    // The flag is PlayScreenInterface's (core/PlayScreen.h), where the Java part's callbacks reach it.
+    static int& m_ShowDialog;
 
 protected:
     GameLayer() = default; // rooms are made by their create(), which zero-fills the object
+    ~GameLayer() override;
 
-    // What the rooms share. Their pictures: the view behind the opening (an image file at a layout
-    // position, z 0), the room (an atlas frame with anchor (0, 0) at design (0, 0), z 1) and the
-    // score panel (an atlas frame hung from SCORE_PANEL_PT, z 2).
-    void addRoomPictures(const char* atlas, const char* outsideFile, eng::Point outsideAt,
-                         const char* roomFrame, const char* panelFrame);
+    // What the rooms share.
     // "+N" appears at `start` (design units) and flies to the point label in 1 s; then afterScoreUp.
     void flyScoreUp(eng::Point start);
+
+    // The rooms' flight loop (startMove) is these two around the room's check: the next frame as the
+    // checks take it (none while no throw flies; it counts m_nFrame and reads the track), then the
+    // check's decision followed. A hit lands the animal and ends the flight; a pass scores, tilts a
+    // graze and is shown the room's way by showPass(the animal sprite); then the animal moves to the
+    // frame, or the flight ends on its last tick.
+    std::optional<TrackTick>       nextTick();
+    template <class ShowPass> void followTick(const TickDecision& decision, const ShowPass& showPass) {
+        if (!judgeTick(decision)) return;
+        if (decision.kind == TickDecision::Kind::Pass) showPass(animalSprite());
+        moveOrLand();
+    }
+    // A pass in a room whose animal goes through the opening: it is gone from sight.
+    static void goneThrough(eng::Sprite* cat);
+
+private:
+    VisitScore visitScore() const; // the visit's counters, as the booking's rules take them
+    // The decision folded into m_judgement and shown; false when it ended the flight.
+    bool         judgeTick(const TickDecision& decision);
+    eng::Sprite* animalSprite() const;
     // The end of a flight tick: the animal moves to the frame, or on the last tick the flight ends.
     void moveOrLand();
-    // A tick's decision in a room whose scoring animal vanishes through the opening. False when
-    // the flight ended (the animal struck, missed or left the screen: a pass stays scored).
-    bool followVanishing(const TickDecision& decision);
-    // This tick's frame and the animal's width, as the rooms' checks take them.
-    TrackTick currentTick() const;
 };
-
-// A room scene: the room layer under PLAY_LAYER_TAG, or an empty scene (logged) if it cannot be built.
-eng::Scene* MakeRoomScene(GameLayer* room, const char* name);

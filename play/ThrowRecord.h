@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "levels/RoomCheck.h"
+#include "play/ThrowDecision.h"
 
 struct ThrowRecord {
     int64_t      frame = 0;         // the director's frame count when the throw was booked

@@ -8,7 +8,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "play/AnimalLayerInterface.h"
+#include "screens/AnimalLayerInterface.h"
 #include "screens/CustomAlertLayer.h"
 
 const char* const IMG_BACKGROUND_Black = "Resource/drawable/transparent-background.png";

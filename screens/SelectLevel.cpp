@@ -13,10 +13,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "levels/DoubleDoor.h"
-#include "levels/SingleDoor.h"
-#include "levels/SingleWindow.h"
 #include "screens/MainMenu.h"
+
+SelectLevel::RoomFactory SelectLevel::s_pRoomFactory = nullptr;
 
 namespace {
 
@@ -143,24 +142,17 @@ void SelectLevel::onTouchesBegan(const eng::TouchList& touches) {
     if (isLeaving()) return; // back was pressed earlier in this frame
 
     Global::playEffect(Constants::EFFECT_BTN_CLICK());
-    eng::Director& director = eng::Director::shared();
-    switch (const int level = Global::sharedInstance()->m_nLevel) {
-    case 0:
-        m_bStarting = true;
-        director.replaceScene(DoubleDoor::scene());
-        break;
-    case 1:
-        m_bStarting = true;
-        director.replaceScene(SingleDoor::scene());
-        break;
-    case 2:
-        m_bStarting = true;
-        director.replaceScene(SingleWindow::scene());
-        break;
-    default:
+    const int level = Global::sharedInstance()->m_nLevel;
+    if (level < 0 || level >= LEVEL_COUNT) {
         ENG_LOGW(TAG, "level index %d has no room; nothing starts", level);
-        break;
+        return;
     }
+    if (!s_pRoomFactory) {
+        ENG_LOGE(TAG, "no rooms were handed to the level select; nothing starts");
+        return;
+    }
+    m_bStarting = true;
+    eng::Director::shared().replaceScene(s_pRoomFactory(level + 1));
 }
 
 void SelectLevel::onTouchesEnded(const eng::TouchList& touches) {

@@ -18,6 +18,11 @@ public:
     static eng::Scene*  scene(); // one new SelectLevel in a new scene
     static SelectLevel* create();
 
+    // What a tap on the picture starts: a new scene of the room of level 1..3. The rooms stand above
+    // the screens, so the app hands the level select their factory (levels/RoomScene.h) at launch.
+    using RoomFactory = eng::Scene* (*)(int level);
+    static void setRoomFactory(RoomFactory factory) { s_pRoomFactory = factory; }
+
     void onEnter() override;
     bool init() override;
     void onTouchesBegan(const eng::TouchList& touches) override;
@@ -36,4 +41,7 @@ public:
     eng::Sprite* m_spBackground;
     eng::Sprite* m_spTitle;
     bool         m_bStarting; // a level was started: further touches and the back key do nothing
+
+private:
+    static RoomFactory s_pRoomFactory; // null until the app sets it: then no room starts
 };

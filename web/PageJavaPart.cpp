@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "bridge/JavaCallbacks.h"
+#include "core/JavaPartNames.h"
 #include "engine/runtime/Director.h"
 #include "host/NativeCalls.h"
 #include "play/ThrowRecord.h"
@@ -39,19 +40,6 @@ EM_JS(void, tp_page_java_throw, (const char* header, const char* row), {
 namespace web {
 
 namespace {
-const char* const WRAPPER = "com/tumblepaw/jni/JniWrapper";
-
-struct Method {
-    const char* name;
-    const char* signature;
-};
-const Method METHODS[] = {
-    {"event", "(Ljava/lang/String;ILjava/lang/String;Z)V"},
-    {"showMemInfo", "()V"},
-    {"showAd", "(I)V"},
-    {"getUUIDKey", "()Ljava/lang/String;"},
-};
-
 double frameNumber() {
     return double(eng::Director::shared().frameCount());
 }
@@ -77,26 +65,26 @@ void PageJavaPart::stop() {
 
 bool PageJavaPart::answers(const std::string& className, const std::string& name,
                            const std::string& signature) const {
-    if (className != WRAPPER) return false;
-    for (const Method& method : METHODS)
+    if (className != JNI_WRAPPER_CLASS) return false;
+    for (const JavaPartMethod& method : JNI_WRAPPER_METHODS)
         if (name == method.name && signature == method.signature) return true;
     return false;
 }
 
 void PageJavaPart::callVoid(const std::string&, const std::string& name,
                             const std::vector<eng::JavaArg>& args) {
-    if (name == "event" && args.size() == 4) {
+    if (name == JAVA_EVENT.name && args.size() == 4) {
         tp_page_java_event(frameNumber(), args[0].s.c_str(), args[1].i, args[2].s.c_str(), args[3].b ? 1 : 0);
-    } else if (name == "showAd" && args.size() == 1) {
+    } else if (name == JAVA_SHOW_AD.name && args.size() == 1) {
         tp_page_java_show_ad(frameNumber(), args[0].i);
-    } else if (name == "showMemInfo") {
+    } else if (name == JAVA_SHOW_MEM_INFO.name) {
         tp_page_java_show_mem_info(frameNumber());
     }
 }
 
 std::optional<std::string> PageJavaPart::callString(const std::string&, const std::string& name,
                                                     const std::vector<eng::JavaArg>&) {
-    if (name != "getUUIDKey") return std::nullopt;
+    if (name != JAVA_GET_UUID_KEY.name) return std::nullopt;
     char* key = tp_page_java_device_key(frameNumber());
     if (!key) return std::nullopt;
     std::string text(key);

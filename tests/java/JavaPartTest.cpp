@@ -23,6 +23,7 @@
 #include "bridge/JavaCalls.h"
 #include "core/DeviceKey.h"
 #include "core/Global.h"
+#include "core/JavaPartNames.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/Platform.h"
@@ -304,6 +305,19 @@ TEST_F(JavaPartTest, EveryOutgoingCallArrivesWithItsArguments) {
         frame + R"(,"call":"showMemInfo"})",
     };
     EXPECT_EQ(std::vector<std::string>(lines.begin() + long(loaded), lines.end()), expected);
+}
+
+// The one table of the Java part's names: the Java part in the JVM declares every method the game
+// calls with its signature, and the desktop stand-in answers exactly those.
+TEST_F(JavaPartTest, TheJavaPartAndTheStandInAnswerEveryMethodOfTheTable) {
+    host::JavaPartStandIn standIn;
+    for (const JavaPartMethod& method : JNI_WRAPPER_METHODS) {
+        SCOPED_TRACE(std::string(method.name) + method.signature);
+        EXPECT_TRUE(eng::JavaStaticMethod::find(JNI_WRAPPER_CLASS, method.name, method.signature));
+        EXPECT_TRUE(standIn.answers(JNI_WRAPPER_CLASS, method.name, method.signature));
+        EXPECT_FALSE(standIn.answers("com/tumblepaw/jni/JniHelper", method.name, method.signature));
+        EXPECT_FALSE(standIn.answers(JNI_WRAPPER_CLASS, method.name, "()I"));
+    }
 }
 
 // The Java part's own decisions: the ad policy of the desktop stand-in, and a memory report in

@@ -12,7 +12,7 @@
 #include "screens/AnimalListLayer.h"
 #include "screens/CustomAlertLayer.h"
 #include "screens/SelectLevel.h"
-#include "tests/play/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 namespace {
 

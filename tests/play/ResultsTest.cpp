@@ -5,7 +5,8 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "tests/play/PlayWorld.h"
+#include "levels/DoubleDoor.h"
+#include "tests/support/PlayWorld.h"
 
 namespace {
 

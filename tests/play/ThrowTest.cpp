@@ -5,7 +5,7 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "tests/play/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 namespace {
 

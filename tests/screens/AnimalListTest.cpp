@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/Menu.h"
-#include "play/AnimalLayerInterface.h"
+#include "screens/AnimalLayerInterface.h"
 #include "screens/AnimalListLayer.h"
 #include "screens/CustomAlertLayer.h"
 #include "tests/screens/ScreensWorld.h"

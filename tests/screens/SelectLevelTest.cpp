@@ -113,6 +113,16 @@ TEST_F(SelectLevelTest, ATapOnThePictureStartsExactlyOneRoomAndTheBackKeyIsIgnor
     }
 }
 
+// The rooms come from the factory the app hands over at launch: without one, a tap starts nothing.
+TEST_F(SelectLevelTest, WithoutTheAppsRoomFactoryATapStartsNothing) {
+    SelectLevel::setRoomFactory(nullptr);
+    SelectLevel* screen = Enter(0);
+    Tap(PICTURE);
+    EXPECT_FALSE(screen->m_bStarting);
+    EXPECT_EQ(eng::Director::shared().pendingScene(), nullptr);
+    EXPECT_NE(Top<SelectLevel>(), nullptr);
+}
+
 TEST_F(SelectLevelTest, BackPressedInTheFrameOfALevelStartKeepsTheMainMenu) {
     Enter(0);
     Down(BACK);

@@ -29,8 +29,10 @@
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 #include "host/JavaPartStandIn.h"
+#include "levels/RoomScene.h"
 #include "play/GameLayer.h"
 #include "screens/AnimalListLayer.h"
+#include "screens/SelectLevel.h"
 #include "sprites/BadgeSprite.h"
 #include "sprites/CatAniSprite.h"
 #include "sprites/FanSprite.h"
@@ -54,6 +56,7 @@ protected:
         eng::setWallClockStart(EPOCH);
         eng::Settings::shared().open(m_path);
         DropGame();
+        SelectLevel::setRoomFactory(&RoomScene); // as the app does at launch
         eng::Audio::shared().clearJournal();
         m_standIn.keepLines(true);
         eng::java::setStandIn(&m_standIn);

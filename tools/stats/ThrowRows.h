@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "levels/RoomCheck.h"
+#include "play/ThrowDecision.h"
 
 struct ThrowRow {
     int64_t      frame = 0;

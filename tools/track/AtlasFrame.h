@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <string>
 
-// One frame of a sprite-frame atlas (a plist beside its texture), as the engine's frame cache reads it.
+// One frame of a sprite-frame atlas (a plist beside its texture), read by the engine's own sheet reader
+// (engine/scene/PlistSheet.h), so the tool sees the frames the game sees.
 struct AtlasFrame {
-    int         m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0; // rect in the texture, unrotated size
-    bool        m_bRotated = false;                              // stored turned 90 degrees clockwise
-    float       m_fOffsetX = 0.0f, m_fOffsetY = 0.0f;            // trimmed centre offset, y up
-    float       m_fSourceWidth = 0.0f, m_fSourceHeight = 0.0f;   // untrimmed size, 0 when not given
+    int   m_nX = 0, m_nY = 0, m_nWidth = 0, m_nHeight = 0; // rect in the texture, unrotated size
+    bool  m_bRotated = false;                              // stored turned 90 degrees clockwise
+    float m_fOffsetX = 0.0f, m_fOffsetY = 0.0f;            // trimmed centre offset, y up
+    float m_fSourceWidth = 0.0f, m_fSourceHeight = 0.0f;   // untrimmed size (the frame's own when not given)
     std::string m_strTexture; // the texture beside the plist, empty when it is missing
 };
 

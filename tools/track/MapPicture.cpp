@@ -6,6 +6,7 @@
 
 #include "Animals.h"
 #include "BitmapFont.h"
+#include "levels/Rooms.h"
 
 namespace {
 
@@ -57,14 +58,8 @@ void FillMark(Canvas& canvas, int nLeft, int nTop, int nWidth, int nHeight, MapM
 }
 
 const char* RoomName(int nLevel) {
-    switch (nLevel) {
-    case 1:
-        return "Double Door"; // the names on the level cards
-    case 2:
-        return "Kitchen Door";
-    default:
-        return "Bath Window";
-    }
+    const Room* pRoom = RoomOfLevel(nLevel);
+    return pRoom ? pRoom->cardName : "no room";
 }
 
 int ColumnCentre(int nDegrees) {

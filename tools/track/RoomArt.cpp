@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "AtlasFrame.h"
+#include "levels/Rooms.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -85,24 +85,25 @@ std::string FindAssetRoot() {
 }
 
 bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, std::string& strNote) {
-    char szName[64];
-    std::snprintf(szName, sizeof szName, "play0%d.plist", nLevel);
-    const fs::path plistPath = fs::path(strAssetRoot) / "Resource" / szName;
-    std::snprintf(szName, sizeof szName, "play_bg0%d.png", nLevel);
-    AtlasFrame info;
-    Image      texture, background;
-    if (!ReadAtlasFrame(plistPath, szName, info) || info.m_strTexture.empty() ||
+    const Room* pRoom = RoomOfLevel(nLevel);
+    if (!pRoom) {
+        strNote = "no room of level " + std::to_string(nLevel);
+        return false;
+    }
+    const RoomPictures& pictures = pRoom->pictures;
+    const fs::path      plistPath = fs::path(strAssetRoot) / pictures.atlas;
+    AtlasFrame          info;
+    Image               texture, background;
+    if (!ReadAtlasFrame(plistPath, pictures.roomFrame, info) || info.m_strTexture.empty() ||
         !LoadImage(info.m_strTexture, texture) || !CutFrame(texture, info, background)) {
-        strNote = "no frame " + std::string(szName) + " in " + plistPath.string();
+        strNote = "no frame " + std::string(pictures.roomFrame) + " in " + plistPath.string();
         return false;
     }
 
     // The view behind the opening, centred on its layout point, under the room.
-    static const float s_aOutCentre[3][2] = {{160.0f, 289.5f}, {179.5f, 270.0f}, {159.5f, 332.0f}};
-    std::snprintf(szName, sizeof szName, "play_out0%d.png", nLevel);
     Image outside;
-    if (LoadImage((fs::path(strAssetRoot) / "Resource" / "play" / szName).string(), outside)) {
-        const float fCx = s_aOutCentre[nLevel - 1][0] * SCALE_X, fCy = s_aOutCentre[nLevel - 1][1] * SCALE_Y;
+    if (LoadImage((fs::path(strAssetRoot) / pictures.outsideFile).string(), outside)) {
+        const float fCx = pictures.outsideAt.x * SCALE_X, fCy = pictures.outsideAt.y * SCALE_Y;
         canvas.DrawImage(outside,
                          static_cast<int>(std::lround(fCx - static_cast<float>(outside.m_nWidth) / 2.0f)),
                          static_cast<int>(std::lround(
@@ -121,24 +122,12 @@ bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, st
 }
 
 std::vector<RoomRect> RoomHitRects(int nLevel) {
-    // Layout units (x, y of the bottom left corner, width, height).
-    struct LayoutRect {
-        float    m_fX, m_fY, m_fWidth, m_fHeight;
-        uint32_t m_nRgb;
-    };
-    constexpr uint32_t                   OPENING = 0x30E060, SOLID = 0xE04040;
-    static const std::vector<LayoutRect> s_aRooms[3] = {
-        {{63, 228, 192, 122, OPENING},
-         {63, 228, 32, 122, SOLID},
-         {222, 228, 32, 122, SOLID},
-         {142, 228, 34, 122, SOLID}},
-        {{77, 226, 177, 125, SOLID}, {134, 226, 50, 110, OPENING}},
-        {{78, 256, 174, 109, SOLID}, {150, 306, 22, 44, OPENING}},
-    };
+    constexpr uint32_t    OPENING = 0x30E060, SOLID = 0xE04040;
     std::vector<RoomRect> aRects;
-    if (nLevel < 1 || nLevel > 3) return aRects;
-    for (const LayoutRect& rect : s_aRooms[nLevel - 1])
-        aRects.push_back({rect.m_fX * SCALE_X, rect.m_fY * SCALE_Y, rect.m_fWidth * SCALE_X,
-                          rect.m_fHeight * SCALE_Y, rect.m_nRgb});
+    const Room*           pRoom = RoomOfLevel(nLevel);
+    if (!pRoom) return aRects;
+    for (const RoomOutline& part : pRoom->outline(LayoutFactors{SCALE_X, SCALE_Y}))
+        aRects.push_back({part.rect.origin.x, part.rect.origin.y, part.rect.size.width, part.rect.size.height,
+                          part.opening ? OPENING : SOLID});
     return aRects;
 }

@@ -4,9 +4,7 @@
 
 #include <cmath>
 
-#include "levels/DoubleDoor.h"
-#include "levels/SingleDoor.h"
-#include "levels/SingleWindow.h"
+#include "levels/RoomScene.h"
 #include "physics/TrackMaker.h"
 #include "tests/support/GameWorld.h"
 
@@ -17,10 +15,7 @@ protected:
     // Level 1..3, entered and the first frame run.
     GameLayer* EnterRoom(int level) {
         Global::sharedInstance()->m_nLevel = level - 1;
-        eng::Scene* scene = level == 1   ? DoubleDoor::scene()
-                            : level == 2 ? SingleDoor::scene()
-                                         : SingleWindow::scene();
-        Run(scene);
+        Run(RoomScene(level));
         return Room();
     }
     static GameLayer* Room() {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "tests/core/RunProgram.h"
-#include "tests/play/PlayWorld.h"
+#include "tests/support/PlayWorld.h"
 
 namespace {
 

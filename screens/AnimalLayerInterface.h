@@ -1,7 +1,9 @@
 #pragma once
 
 // What the animal list reports to the play screen that opened it. A plain table of operations:
-// the list holds a non-owning pointer to its owner as this interface.
+// the list holds a non-owning pointer to its owner as this interface. It stands beside the list
+// that calls it, like the other popups' interfaces: the play screen, above the screens,
+// implements it.
 class AnimalLayerInterface {
 public:
     virtual void AnimalListClosed() = 0;                            // the close button was pressed

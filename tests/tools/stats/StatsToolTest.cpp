@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string FIXTURES = std::string(TP_SOURCE_ROOT) + "/tests/stats/fixtures/";
+const std::string FIXTURES = std::string(TP_SOURCE_ROOT) + "/tests/tools/stats/fixtures/";
 
 // The summary's rows by "section|level|animal|group|measure".
 std::map<std::string, std::string> ReadSummary(const std::string& text) {

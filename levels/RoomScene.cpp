@@ -1,0 +1,51 @@
+#include "levels/RoomScene.h"
+
+#include "core/GameConstants.h"
+#include "core/Global.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "levels/DoubleDoor.h"
+#include "levels/Rooms.h"
+#include "levels/SingleDoor.h"
+#include "levels/SingleWindow.h"
+
+eng::Scene* RoomScene(int level) {
+    switch (level) {
+    case 1:
+        return DoubleDoor::scene();
+    case 2:
+        return SingleDoor::scene();
+    case 3:
+        return SingleWindow::scene();
+    default:
+        return nullptr;
+    }
+}
+
+eng::Scene* MakeRoomScene(GameLayer* room, const char* name) {
+    eng::Scene* scene = eng::Scene::create();
+    if (room)
+        scene->addChild(room, 0, PLAY_LAYER_TAG);
+    else
+        ENG_LOGE(name, "the room could not be built; its scene stays empty");
+    return scene;
+}
+
+void AddRoomPictures(eng::Layer* room, const RoomPictures& pictures) {
+    eng::SpriteFrameCache::shared().addSpriteFramesWithFile(pictures.atlas);
+    eng::Sprite* outside = eng::Sprite::create(pictures.outsideFile);
+    Global::setPosition(outside, pictures.outsideAt);
+    room->addChild(outside, 0);
+    // Drawn over the view, which shows through the room's opening.
+    eng::Sprite* picture = eng::Sprite::createWithFrameName(pictures.roomFrame);
+    picture->setAnchorPoint({0.0f, 0.0f});
+    picture->setPosition(0.0f, 0.0f);
+    room->addChild(picture, 1);
+    eng::Sprite* panel = eng::Sprite::createWithFrameName(pictures.panelFrame);
+    panel->setAnchorPoint({0.5f, 1.0f});
+    Global::setPosition(panel, GameLayer::SCORE_PANEL_PT());
+    room->addChild(panel, 2);
+}
