@@ -3,7 +3,6 @@
 // the two enciphered values for it).
 #include <climits>
 #include <cstdlib>
-#include <sstream>
 
 #include "core/AES.h"
 #include "core/Constants.h"
@@ -119,21 +118,4 @@ void Global::loadAnimals(bool* owned, std::string text) { // NOLINT(performance-
     for (const std::string& token : tokens)
         for (int i = 0; i < ANIMAL_COUNT; ++i)
             if (token == Constants::ITEM_ANIMALS(i)) owned[i] = true;
-}
-
-std::string Global::to_string(long value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-void Global::split(const std::string& text, const std::string& delimiters, std::vector<std::string>& out) {
-    size_t start = text.find_first_not_of(delimiters);
-    size_t end = text.find_first_of(delimiters, start);
-    // No start means no end either: find_first_of from npos finds nothing.
-    while (start != std::string::npos) {
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = text.find_first_not_of(delimiters, end);
-        end = text.find_first_of(delimiters, start);
-    }
 }

@@ -27,6 +27,13 @@ const char* const TAG = "Settings";
 // The file is the user's alone, and so are the folders made for it; a link is saved through.
 const ReplaceRules SETTINGS_FILE{ReplaceRules::Place::Replace, 0600, true, 0700, true};
 
+// A whole number in decimal, as the file writes it.
+std::string decimal(long long value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%lld", value);
+    return text;
+}
+
 // [paths] ------------------------------------------------------------------------------------
 
 std::string folderOf(const std::string& path) {
@@ -56,7 +63,7 @@ std::string moveAside(const std::string& path, const char* reason) {
         return error;
     }
     for (int n = 1; n < 10000; ++n) {
-        const std::string aside = target + ".corrupt-" + std::to_string(n);
+        const std::string aside = target + ".corrupt-" + decimal(n);
         if (fileExists(aside)) {
             continue;
         }
@@ -335,7 +342,7 @@ void appendEscaped(std::string& out, const std::string& text, bool attribute) {
         default:
             // Control characters (and line breaks inside attributes) as references, so the parser
             // gives back exactly the bytes that were stored.
-            out += "&#" + std::to_string(int(c)) + ";";
+            out += "&#" + decimal(int(c)) + ";";
         }
     }
     out.append(text, plain, text.size() - plain);
@@ -528,7 +535,7 @@ std::string Settings::formatEntry(const std::string& key, const Value& value) {
     } else if (const int* number = std::get_if<int>(&value)) {
         text += "<int name=\"";
         appendEscaped(text, key, true);
-        text += "\" value=\"" + std::to_string(*number) + "\" />";
+        text += "\" value=\"" + decimal(*number) + "\" />";
     } else {
         text += "<string name=\"";
         appendEscaped(text, key, true);
