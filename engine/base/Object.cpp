@@ -9,18 +9,6 @@ Object::~Object() {
     assert((m_nReferences == 0 || m_nReferences == 1) && "deleted an object that is still retained");
 }
 
-void Object::retain() {
-    assert(m_nReferences > 0 && "retain() on a destroyed object");
-    ++m_nReferences;
-}
-
-void Object::release() {
-    assert(m_nReferences > 0 && "release() without a matching retain()");
-    if (--m_nReferences == 0) {
-        delete this;
-    }
-}
-
 Object* Object::autorelease() {
     ReleasePool::shared().add(this);
     return this;

@@ -8,6 +8,7 @@
 // its children, an action runner retains its actions, a cache retains what it caches.
 // Everything else holds plain, non-owning pointers and says so in its comment.
 
+#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -21,8 +22,17 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    void    retain();
-    void    release();     // destroys the object when the count reaches 0
+    // Inline: every frame retains and releases each timer's target and each running action.
+    void retain() {
+        assert(m_nReferences > 0 && "retain() on a destroyed object");
+        ++m_nReferences;
+    }
+    void release() { // destroys the object when the count reaches 0
+        assert(m_nReferences > 0 && "release() without a matching retain()");
+        if (--m_nReferences == 0) {
+            delete this;
+        }
+    }
     Object* autorelease(); // hands one reference to the release pool
     int     referenceCount() const { return m_nReferences; }
 
@@ -36,14 +46,26 @@ private:
 // Objects waiting for the end of the frame. Drained by the director after every frame.
 class ReleasePool {
 public:
-    static ReleasePool& shared();
+    // Never destroyed: objects released at process exit may still reach the pool. Inline: the
+    // director drains it every frame.
+    static ReleasePool& shared() {
+        static ReleasePool* s_pPool = new ReleasePool();
+        return *s_pPool;
+    }
 
-    void   add(Object* object);
-    void   drain(); // releases every pooled reference, in the order added
+    void add(Object* object) { m_aObjects.push_back(object); }
+    // Releases every pooled reference, in the order added. Most frames pool nothing.
+    void drain() {
+        if (!m_aObjects.empty()) {
+            drainAll();
+        }
+    }
     bool   contains(const Object* object) const;
     size_t size() const { return m_aObjects.size(); }
 
 private:
+    void drainAll();
+
     std::vector<Object*> m_aObjects;
     std::vector<Object*> m_aDraining; // reused so a drain allocates nothing once warm
 };

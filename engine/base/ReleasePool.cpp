@@ -4,17 +4,7 @@
 
 namespace eng {
 
-ReleasePool& ReleasePool::shared() {
-    // Never destroyed: objects released at process exit may still reach the pool.
-    static ReleasePool* s_pPool = new ReleasePool();
-    return *s_pPool;
-}
-
-void ReleasePool::add(Object* object) {
-    m_aObjects.push_back(object);
-}
-
-void ReleasePool::drain() {
+void ReleasePool::drainAll() {
     // Destructors may autorelease new objects; those wait in m_aObjects for the next round,
     // which runs at once so the pool is empty when drain returns.
     while (!m_aObjects.empty()) {

@@ -126,12 +126,14 @@ void Scheduler::update(float dt) {
             m_aTimers.end());
         m_bAnyCancelled = false;
     }
-    for (Timer& timer : m_aAdded) {
-        if (!timer.cancelled) {
-            m_aTimers.push_back(std::move(timer));
+    if (!m_aAdded.empty()) {
+        for (Timer& timer : m_aAdded) {
+            if (!timer.cancelled) {
+                m_aTimers.push_back(std::move(timer));
+            }
         }
+        m_aAdded.clear();
     }
-    m_aAdded.clear();
     m_bUpdating = false;
 }
 
