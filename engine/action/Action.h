@@ -4,6 +4,7 @@
 // move-to of duration d is k*dt/d of the way, and it lands exactly on its target on the frame
 // where the elapsed time reaches d. A call-back runs once, on its first update.
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -15,6 +16,7 @@ namespace eng {
 
 class Node;
 class Animation;
+class Sprite;
 
 class Action : public Object {
 public:
@@ -37,24 +39,40 @@ protected:
 };
 
 // An action with a duration (0 for instant ones). update(t) gets the progress 0..1.
+// Stepping is inline and final: the runner and a repeat step every running action every frame.
 class TimedAction : public Action {
 public:
-    float        duration() const { return m_fDuration; }
-    void         startWithTarget(Node* target) override;
-    bool         isDone() const override;
-    void         step(float dt) override;
+    float duration() const { return m_fDuration; }
+    void  startWithTarget(Node* target) override;
+    bool  isDone() const final { return !m_bFirstTick && reachedEnd(); }
+    // The frame an action starts in adds no time.
+    void         step(float dt) final { advance(m_bFirstTick ? 0.0f : dt); }
     virtual void update(float progress) = 0;
     float        elapsed() const { return m_fElapsed; }
     // Adds time even on the first frame (a repeat hands its leftover time to the next round).
-    void advance(float dt);
+    void advance(float dt) {
+        m_bFirstTick = false;
+        m_fElapsed += dt;
+        update(progress());
+    }
     // 0..1; 1 once the elapsed time reaches the duration (within a float rounding margin).
-    float progress() const;
+    float progress() const { return reachedEnd() ? 1.0f : std::max(0.0f, m_fElapsed / m_fDuration); }
 
 protected:
     explicit TimedAction(float duration) : m_fDuration(duration) {}
     float m_fDuration;
     float m_fElapsed = 0.0f;
     bool  m_bFirstTick = true;
+
+private:
+    // Frame deltas are floats and do not add up exactly (30 x 1/60 is not 0.5): a timed action
+    // counts as complete when within this fraction of its duration.
+    static constexpr float DURATION_TOLERANCE = 1e-4f;
+    // Short of the end, elapsed / duration stays below 1 by far more than a rounding, so this
+    // alone tells whether progress() is 1.
+    bool reachedEnd() const {
+        return m_fDuration <= 0.0f || m_fElapsed + m_fDuration * DURATION_TOLERANCE >= m_fDuration;
+    }
 };
 
 class MoveTo : public TimedAction {
@@ -151,6 +169,7 @@ private:
     explicit FrameAnimation(float duration) : TimedAction(duration) {}
     void       show(int index);
     Animation* m_pAnimation = nullptr; // retained
+    Sprite*    m_pSprite = nullptr;    // the target as a sprite (null when it is none); not owned
     int        m_nShown = -1;
 };
 

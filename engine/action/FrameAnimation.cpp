@@ -28,6 +28,7 @@ FrameAnimation::~FrameAnimation() {
 
 void FrameAnimation::startWithTarget(Node* target) {
     TimedAction::startWithTarget(target);
+    m_pSprite = dynamic_cast<Sprite*>(target); // once a run, not at every picture
     m_fDuration = m_pAnimation->duration();
     m_nShown = -1;
     show(0);
@@ -35,15 +36,11 @@ void FrameAnimation::startWithTarget(Node* target) {
 
 void FrameAnimation::show(int index) {
     const auto& frames = m_pAnimation->frames();
-    if (index == m_nShown || frames.empty()) {
+    if (index == m_nShown || frames.empty() || !m_pSprite || !m_pTarget) {
         return; // most frames of a loop show the picture already shown
     }
-    auto* sprite = dynamic_cast<Sprite*>(m_pTarget);
-    if (!sprite) {
-        return;
-    }
     m_nShown = index;
-    sprite->setSpriteFrame(frames[size_t(index)]);
+    m_pSprite->setSpriteFrame(frames[size_t(index)]);
 }
 
 void FrameAnimation::update(float progress) {
@@ -58,7 +55,10 @@ void FrameAnimation::update(float progress) {
     const float slots = progress * float(total);
     int         slot = progress >= 1.0f ? total - 1 : int(std::floor(slots + SLOT_TOLERANCE));
     slot = std::clamp(slot, 0, total - 1);
-    show(slot % count);
+    const int index = slot < count ? slot : slot % count; // one loop: no division
+    if (index != m_nShown) {
+        show(index);
+    }
 }
 
 } // namespace eng
