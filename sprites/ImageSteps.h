@@ -8,12 +8,27 @@
 #include "engine/platform/Texture.h"
 #include "engine/scene/Sprite.h"
 
+// The texture of `file` from the texture cache, or null when it does not load; kept in `*slot`
+// (retained) when `slot` is given and it loaded.
+eng::Texture* ResolveImage(const std::string& file, eng::Texture** slot);
+
 // Shows files[image] (image wraps to 0 past the last entry) on the sprite, with the texture's
 // whole rectangle, then moves image on. A picture that does not load leaves the node as it was.
 // With `textures` (count entries, null until resolved), each file is looked up in the texture
 // cache only until it has loaded, and its texture is kept there (retained by the caller's table).
-void ShowNextImage(eng::Sprite* sprite, int& image, const std::string* files, int count,
-                   eng::Texture** textures = nullptr);
+// Inline: the fan steps on every tick.
+inline void ShowNextImage(eng::Sprite* sprite, int& image, const std::string* files, int count,
+                          eng::Texture** textures = nullptr) {
+    if (image > count - 1) image = 0;
+    eng::Texture* texture = textures ? textures[image] : nullptr;
+    if (!texture) texture = ResolveImage(files[image], textures ? &textures[image] : nullptr);
+    if (texture) {
+        sprite->setTexture(texture);
+        sprite->setTextureRect(
+            eng::Rect(0.0f, 0.0f, float(texture->pixelsWide()), float(texture->pixelsHigh())));
+    }
+    ++image;
+}
 
 // Self provides `static const std::string imageKeyPrefix[COUNT]`.
 template <class Self, int COUNT> class SteppedSprite {

@@ -74,30 +74,6 @@ Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
                  [texture, rect](Sprite* sprite) { return sprite->initWithTexture(texture, rect, false); });
 }
 
-void Sprite::setTexture(Texture* texture) {
-    if (texture == m_pTexture) {
-        return;
-    }
-    if (texture) {
-        texture->retain();
-    }
-    if (m_pTexture) {
-        m_pTexture->release();
-    }
-    m_pTexture = texture;
-    // An empty sprite (its file was missing) takes the whole new picture.
-    if (texture && m_rect.size.width <= 0.0f && m_rect.size.height <= 0.0f) {
-        setTextureRect(wholeTexture(texture));
-    }
-}
-
-void Sprite::setTextureRect(const Rect& rect, bool rotated) {
-    m_rect = rect;
-    m_bRotated = rotated;
-    m_ptDrawOffset = {};
-    setContentSize(rect.size);
-}
-
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) {
         return;

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "engine/platform/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 
-class Texture;
 class SpriteFrame;
 
 class Sprite : public Node {
@@ -25,10 +25,32 @@ public:
     bool init() override;
 
     // Replaces the texture in place (position, scale, z-order stay). The rectangle is kept:
-    // call setTextureRect for the new picture's size.
-    void        setTexture(Texture* texture);
-    Texture*    texture() const { return m_pTexture; }
-    void        setTextureRect(const Rect& rect, bool rotated = false); // pixels; sets the content size
+    // call setTextureRect for the new picture's size. Inline, with setTextureRect: the fan
+    // changes its picture every frame.
+    void setTexture(Texture* texture) {
+        if (texture == m_pTexture) {
+            return;
+        }
+        if (texture) {
+            texture->retain();
+        }
+        if (m_pTexture) {
+            m_pTexture->release();
+        }
+        m_pTexture = texture;
+        // An empty sprite (its file was missing) takes the whole new picture.
+        if (texture && m_rect.size.width <= 0.0f && m_rect.size.height <= 0.0f) {
+            setTextureRect(Rect(0.0f, 0.0f, float(texture->pixelsWide()), float(texture->pixelsHigh())));
+        }
+    }
+    Texture* texture() const { return m_pTexture; }
+    // Pixels; sets the content size.
+    void setTextureRect(const Rect& rect, bool rotated = false) {
+        m_rect = rect;
+        m_bRotated = rotated;
+        m_ptDrawOffset = {};
+        setContentSize(rect.size);
+    }
     const Rect& textureRect() const { return m_rect; }
     bool        isTextureRectRotated() const { return m_bRotated; }
 
