@@ -1,13 +1,15 @@
 // Global's text helpers: a number's decimal text and a text split at delimiters. Apart from the
 // saving that uses them, so what reads saved values (SaveRecovery.cpp) needs nothing of the save.
-#include <sstream>
+#include <charconv>
 
 #include "core/Global.h"
 
 std::string Global::to_string(long value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
+    // The decimal digits with a leading '-', as a stream in the "C" locale writes them, without
+    // the stream: the balance's text is made at every save.
+    char       digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return std::string(digits, end);
 }
 
 void Global::split(const std::string& text, const std::string& delimiters, std::vector<std::string>& out) {
