@@ -25,9 +25,13 @@ void Audio::record(const char* op, const std::string& file, float value) {
     m_aJournal.push_back({op, file, value});
 }
 
+std::string Audio::pathFor(const std::string& file) const {
+    return m_pBackend->opensFiles() ? FileSystem::shared().fullPath(file) : std::string();
+}
+
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     record("playMusic", file, loop ? 1.0f : 0.0f);
-    m_pBackend->playMusic(FileSystem::shared().fullPath(file), loop);
+    m_pBackend->playMusic(pathFor(file), loop);
 }
 
 void Audio::stopBackgroundMusic() {
@@ -54,7 +58,7 @@ void Audio::setBackgroundMusicVolume(float volume) {
 
 void Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     record("playEffect", file, loop ? 1.0f : 0.0f);
-    m_pBackend->playEffect(FileSystem::shared().fullPath(file), loop, pitch, pan, gain);
+    m_pBackend->playEffect(pathFor(file), loop, pitch, pan, gain);
 }
 
 void Audio::setEffectsVolume(float volume) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -23,6 +24,9 @@ public:
     virtual void        setEffectsVolume(float volume) = 0; // 0..1
     // True when the file loads as an effect (asset checks).
     virtual bool canLoad(const std::string& absolutePath) = 0;
+    // False for a backend that opens no file (silent): the front then skips finding the file's
+    // path for each effect and music.
+    virtual bool opensFiles() const { return true; }
 };
 
 // Opens SDL_mixer on the default device; falls back to the silent backend (with a log line)
@@ -31,8 +35,8 @@ std::unique_ptr<AudioBackend> makeAudioBackend(bool forceSilent);
 std::unique_ptr<AudioBackend> makeSilentAudioBackend();
 
 struct AudioCall {
-    std::string op;           // "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "setMusicVolume",
-                              // "playEffect", "setEffectsVolume"
+    std::string_view op;      // "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "setMusicVolume",
+                              // "playEffect", "setEffectsVolume" (the literal's own text)
     std::string file;         // as the game passed it (relative to the asset root), or empty
     float       value = 0.0f; // volume, or 1/0 for the loop flag of playMusic/playEffect
 };
@@ -61,7 +65,8 @@ public:
 
 private:
     Audio();
-    void record(const char* op, const std::string& file, float value);
+    void        record(const char* op, const std::string& file, float value);
+    std::string pathFor(const std::string& file) const; // what the backend opens (nothing when silent)
 
     std::unique_ptr<AudioBackend> m_pBackend;
     std::vector<AudioCall>        m_aJournal;

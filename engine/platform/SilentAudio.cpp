@@ -16,6 +16,7 @@ public:
     void        setMusicVolume(float) override {}
     void        playEffect(const std::string&, bool, float, float, float) override {}
     void        setEffectsVolume(float) override {}
+    bool        opensFiles() const override { return false; }
     // Without a device nothing decodes; a readable file is the best answer available.
     bool canLoad(const std::string& absolutePath) override {
         struct stat info {};
