@@ -20,18 +20,14 @@ std::string& Fallback() {
 } // namespace
 
 std::string getUUIDKey() {
-    std::string result = Fallback();
-    auto        method =
+    auto method =
         eng::JavaStaticMethod::find(JNI_WRAPPER_CLASS, JAVA_GET_UUID_KEY.name, JAVA_GET_UUID_KEY.signature);
-    if (!method) return result;
-    if (std::optional<std::string> text = method->callString()) {
-        result = std::move(*text);
-    } else {
-        // The Java part has no key to give (none made yet for a read-only look, or none can be
-        // kept); it says why itself.
-        ENG_LOGD("DeviceKey", "getUUIDKey returned no text; using the fallback key");
-    }
-    return result;
+    if (!method) return Fallback();
+    if (std::optional<std::string> text = method->callString()) return std::move(*text);
+    // The Java part has no key to give (none made yet for a read-only look, or none can be
+    // kept); it says why itself.
+    ENG_LOGD("DeviceKey", "getUUIDKey returned no text; using the fallback key");
+    return Fallback();
 }
 
 bool isValidDeviceKeyText(std::string_view text) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -18,9 +19,19 @@ namespace host {
 namespace {
 constexpr size_t PENDING_LIMIT = 64 * 1024; // bytes of whole lines held back within one frame
 
-std::string FramePrefix(const char* call) {
-    return "{\"frame\":" + std::to_string(eng::Director::shared().frameCount()) + ",\"call\":\"" + call +
-           "\"";
+void AppendNumber(std::string& out, long value) {
+    char       digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, size_t(end - digits));
+}
+
+// {"frame":N,"call":"CALL"  (the line goes on with its fields and the closing brace)
+void AppendFramePrefix(std::string& out, const char* call) {
+    out += "{\"frame\":";
+    AppendNumber(out, eng::Director::shared().frameCount());
+    out += ",\"call\":\"";
+    out += call;
+    out += '"';
 }
 } // namespace
 
@@ -28,8 +39,8 @@ bool ShowsInterstitial(int count) {
     return count >= 0 && (count + 1) % 3 == 0;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
     for (unsigned char c : text) {
         switch (c) {
         case '"':
@@ -57,7 +68,13 @@ std::string JsonString(const std::string& text) {
             }
         }
     }
-    return out + "\"";
+    out += '"';
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out;
+    AppendJsonString(out, text);
+    return out;
 }
 
 JavaPartStandIn::~JavaPartStandIn() {
@@ -113,32 +130,49 @@ void JavaPartStandIn::failJournal(int error) {
     m_nJournal = -1;
 }
 
-bool JavaPartStandIn::answers(const std::string& className, const std::string& name,
-                              const std::string& signature) const {
+bool JavaPartStandIn::answers(std::string_view className, std::string_view name,
+                              std::string_view signature) const {
     if (className != JNI_WRAPPER_CLASS) return false;
     for (const JavaPartMethod& method : JNI_WRAPPER_METHODS)
         if (name == method.name && signature == method.signature) return true;
     return false;
 }
 
-void JavaPartStandIn::callVoid(const std::string&, const std::string& name,
+void JavaPartStandIn::callVoid(std::string_view, std::string_view name,
                                const std::vector<eng::JavaArg>& args) {
+    // Each line is built in one reused buffer, straight from the arguments.
+    std::string& line = m_sLine;
+    line.clear();
     if (name == JAVA_EVENT.name && args.size() == 4) {
-        record(FramePrefix(JAVA_EVENT.name) + ",\"name\":" + JsonString(args[0].s) +
-               ",\"value\":" + std::to_string(args[1].i) + ",\"data\":" + JsonString(args[2].s) +
-               ",\"flag\":" + (args[3].b ? "true" : "false") + "}");
+        AppendFramePrefix(line, JAVA_EVENT.name);
+        line += ",\"name\":";
+        AppendJsonString(line, args[0].s);
+        line += ",\"value\":";
+        AppendNumber(line, args[1].i);
+        line += ",\"data\":";
+        AppendJsonString(line, args[2].s);
+        line += args[3].b ? ",\"flag\":true}" : ",\"flag\":false}";
     } else if (name == JAVA_SHOW_AD.name && args.size() == 1) {
-        record(FramePrefix(JAVA_SHOW_AD.name) + ",\"count\":" + std::to_string(args[0].i) +
-               ",\"interstitial\":" + (ShowsInterstitial(args[0].i) ? "true" : "false") + "}");
+        AppendFramePrefix(line, JAVA_SHOW_AD.name);
+        line += ",\"count\":";
+        AppendNumber(line, args[0].i);
+        line += ShowsInterstitial(args[0].i) ? ",\"interstitial\":true}" : ",\"interstitial\":false}";
     } else if (name == JAVA_SHOW_MEM_INFO.name) {
-        record(FramePrefix(JAVA_SHOW_MEM_INFO.name) + "}");
+        AppendFramePrefix(line, JAVA_SHOW_MEM_INFO.name);
+        line += '}';
+    } else {
+        return;
     }
+    record(line);
 }
 
-std::optional<std::string> JavaPartStandIn::callString(const std::string&, const std::string& name,
+std::optional<std::string> JavaPartStandIn::callString(std::string_view, std::string_view name,
                                                        const std::vector<eng::JavaArg>&) {
     if (name != JAVA_GET_UUID_KEY.name) return std::nullopt;
-    record(FramePrefix(JAVA_GET_UUID_KEY.name) + "}");
+    m_sLine.clear();
+    AppendFramePrefix(m_sLine, JAVA_GET_UUID_KEY.name);
+    m_sLine += '}';
+    record(m_sLine);
     return deviceKey();
 }
 
@@ -175,14 +209,14 @@ std::string JavaPartStandIn::unreadableInstallKey() {
     return m_sUnreadableKey;
 }
 
-void JavaPartStandIn::record(std::string line) {
+void JavaPartStandIn::record(const std::string& line) {
     if (m_nJournal >= 0) {
         m_sPending += line;
         m_sPending += '\n';
         // Before the host ends frames, and for a frame of very many calls, the lines go at once.
         if (!m_bFrames || m_sPending.size() >= PENDING_LIMIT) writePending();
     }
-    if (m_bKeepLines) m_aLines.push_back(std::move(line));
+    if (m_bKeepLines) m_aLines.push_back(line);
 }
 
 } // namespace host

@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/JavaBridge.h"
@@ -45,11 +46,11 @@ public:
     // read or made, or an override is in use. Reads the key if it was not asked for yet.
     std::string unreadableInstallKey();
 
-    bool                       answers(const std::string& className, const std::string& name,
-                                       const std::string& signature) const override;
-    void                       callVoid(const std::string& className, const std::string& name,
+    bool                       answers(std::string_view className, std::string_view name,
+                                       std::string_view signature) const override;
+    void                       callVoid(std::string_view className, std::string_view name,
                                         const std::vector<eng::JavaArg>& args) override;
-    std::optional<std::string> callString(const std::string& className, const std::string& name,
+    std::optional<std::string> callString(std::string_view className, std::string_view name,
                                           const std::vector<eng::JavaArg>& args) override;
 
     // Keeps the journal in memory too (tests); off by default, so a long run does not grow.
@@ -58,7 +59,7 @@ public:
     void                            clear() { m_aLines.clear(); }
 
 private:
-    void                       record(std::string line);
+    void                       record(const std::string& line);
     void                       writePending();
     void                       failJournal(int error); // errno of the failed write
     std::optional<std::string> deviceKey();
@@ -67,6 +68,7 @@ private:
     int                      m_nJournal = -1; // owned file descriptor, appending
     std::string              m_sJournalPath;
     std::string              m_sPending;        // whole lines, each ending in a newline
+    std::string              m_sLine;           // the line being built (its room is kept)
     bool                     m_bFrames = false; // endFrame was called: lines wait for it
     OutputFailure            m_journalFailure{"--events"};
     bool                     m_bKeepLines = false;
@@ -86,5 +88,6 @@ bool ShowsInterstitial(int count);
 
 // JSON text of a string, quotes included.
 std::string JsonString(const std::string& text);
+void        AppendJsonString(std::string& out, std::string_view text); // the same, appended to `out`
 
 } // namespace host

@@ -63,16 +63,15 @@ void PageJavaPart::stop() {
     eng::java::setStandIn(nullptr);
 }
 
-bool PageJavaPart::answers(const std::string& className, const std::string& name,
-                           const std::string& signature) const {
+bool PageJavaPart::answers(std::string_view className, std::string_view name,
+                           std::string_view signature) const {
     if (className != JNI_WRAPPER_CLASS) return false;
     for (const JavaPartMethod& method : JNI_WRAPPER_METHODS)
         if (name == method.name && signature == method.signature) return true;
     return false;
 }
 
-void PageJavaPart::callVoid(const std::string&, const std::string& name,
-                            const std::vector<eng::JavaArg>& args) {
+void PageJavaPart::callVoid(std::string_view, std::string_view name, const std::vector<eng::JavaArg>& args) {
     if (name == JAVA_EVENT.name && args.size() == 4) {
         tp_page_java_event(frameNumber(), args[0].s.c_str(), args[1].i, args[2].s.c_str(), args[3].b ? 1 : 0);
     } else if (name == JAVA_SHOW_AD.name && args.size() == 1) {
@@ -82,7 +81,7 @@ void PageJavaPart::callVoid(const std::string&, const std::string& name,
     }
 }
 
-std::optional<std::string> PageJavaPart::callString(const std::string&, const std::string& name,
+std::optional<std::string> PageJavaPart::callString(std::string_view, std::string_view name,
                                                     const std::vector<eng::JavaArg>&) {
     if (name != JAVA_GET_UUID_KEY.name) return std::nullopt;
     char* key = tp_page_java_device_key(frameNumber());

@@ -21,11 +21,11 @@ public:
     void stop() override;
     bool outputFailed() override { return false; }
 
-    bool                       answers(const std::string& className, const std::string& name,
-                                       const std::string& signature) const override;
-    void                       callVoid(const std::string& className, const std::string& name,
+    bool                       answers(std::string_view className, std::string_view name,
+                                       std::string_view signature) const override;
+    void                       callVoid(std::string_view className, std::string_view name,
                                         const std::vector<eng::JavaArg>& args) override;
-    std::optional<std::string> callString(const std::string& className, const std::string& name,
+    std::optional<std::string> callString(std::string_view className, std::string_view name,
                                           const std::vector<eng::JavaArg>& args) override;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,15 +27,16 @@ struct JavaArg {
 
 // Answers static methods when no VM hosts the game: a host's stand-in for the app's Java part.
 // A method it answers is found and called exactly like a Java one, so the game's calls take the
-// same path with or without a JVM. Ignored while a VM is there.
+// same path with or without a JVM. Ignored while a VM is there. The names are views: a lookup
+// makes no string of its own.
 class JavaStandIn {
 public:
     virtual ~JavaStandIn() = default;
-    virtual bool                       answers(const std::string& className, const std::string& name,
-                                               const std::string& signature) const = 0;
-    virtual void                       callVoid(const std::string& className, const std::string& name,
+    virtual bool                       answers(std::string_view className, std::string_view name,
+                                               std::string_view signature) const = 0;
+    virtual void                       callVoid(std::string_view className, std::string_view name,
                                                 const std::vector<JavaArg>& args) = 0;
-    virtual std::optional<std::string> callString(const std::string& className, const std::string& name,
+    virtual std::optional<std::string> callString(std::string_view className, std::string_view name,
                                                   const std::vector<JavaArg>& args) = 0;
 };
 

@@ -44,13 +44,13 @@ TEST_F(JavaBridgeTest, WithoutAVmEveryLookupFails) {
 // ignored while one is.
 TEST_F(JavaBridgeTest, AStandInAnswersOnlyWithoutAVm) {
     struct Echo final : eng::JavaStandIn {
-        bool answers(const std::string& cls, const std::string& name, const std::string& sig) const override {
+        bool answers(std::string_view cls, std::string_view name, std::string_view sig) const override {
             return cls == PROBE && name == "echo" && sig == "(Ljava/lang/String;)Ljava/lang/String;";
         }
-        void callVoid(const std::string&, const std::string&, const std::vector<eng::JavaArg>&) override {}
-        std::optional<std::string> callString(const std::string&, const std::string& name,
+        void callVoid(std::string_view, std::string_view, const std::vector<eng::JavaArg>&) override {}
+        std::optional<std::string> callString(std::string_view, std::string_view name,
                                               const std::vector<eng::JavaArg>& args) override {
-            return "stand-in " + name + " " + args.at(0).s;
+            return "stand-in " + std::string(name) + " " + args.at(0).s;
         }
     } standIn;
     eng::java::setStandIn(&standIn);
