@@ -132,10 +132,13 @@ public:
 
 private:
     Sequence(float duration) : TimedAction(duration) {}
-    std::vector<TimedAction*> m_aActions; // retained
-    std::vector<float>        m_aStarts;  // start time of each action within the sequence, seconds
-    size_t                    m_nCurrent = 0;
-    bool                      m_bStarted = false;
+    struct Step {
+        TimedAction* action; // retained
+        float        start;  // its start time within the sequence, seconds
+    };
+    std::vector<Step> m_aSteps; // one allocation for the actions and their starts
+    size_t            m_nCurrent = 0;
+    bool              m_bStarted = false;
 };
 
 // Repeats a timed action until stopped; keeps leftover time across repeats.

@@ -89,10 +89,7 @@ int ActionRunner::count() const {
     return count;
 }
 
-void ActionRunner::compact() {
-    if (!m_bDirty) {
-        return;
-    }
+void ActionRunner::removeDetached() {
     m_aEntries.erase(std::remove_if(m_aEntries.begin(), m_aEntries.end(),
                                     [](const Entry& entry) { return entry.action == nullptr; }),
                      m_aEntries.end());

@@ -30,7 +30,12 @@ private:
         Node*   target; // not owned
     };
     void detach(size_t index);
-    void compact();
+    void compact() {
+        if (m_bDirty) {
+            removeDetached();
+        }
+    }
+    void removeDetached();
 
     // Removed entries are nulled and compacted when nothing iterates (m_nBusy == 0), so
     // call-backs and destructors may add or remove actions at any time. Entries added during

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 
 #include "engine/action/Action.h"
 #include "engine/scene/Animation.h"
@@ -50,10 +49,11 @@ void FrameAnimation::update(float progress) {
     }
     // floor(progress * frames) over all loops, the last frame once complete. Frame deltas do not
     // add up exactly (6 x 1/60 s falls a hair short of 0.1 s), so a slot boundary counts as
-    // reached within the same small fraction the scheduler and the timed actions allow.
+    // reached within the same small fraction the scheduler and the timed actions allow. The int
+    // conversion's truncation is that floor from 0 up; below 0 both end at slot 0 after the clamp.
     const int   total = count * std::max(1, m_pAnimation->loops());
     const float slots = progress * float(total);
-    int         slot = progress >= 1.0f ? total - 1 : int(std::floor(slots + SLOT_TOLERANCE));
+    int         slot = progress >= 1.0f ? total - 1 : int(slots + SLOT_TOLERANCE);
     slot = std::clamp(slot, 0, total - 1);
     const int index = slot < count ? slot : slot % count; // one loop: no division
     if (index != m_nShown) {

@@ -20,12 +20,12 @@ Sequence* Sequence::create(std::initializer_list<TimedAction*> actions) {
         }
     }
     auto* sequence = new Sequence(total);
+    sequence->m_aSteps.reserve(actions.size());
     float start = 0.0f;
     for (TimedAction* action : actions) {
         if (action) {
             action->retain();
-            sequence->m_aActions.push_back(action);
-            sequence->m_aStarts.push_back(start);
+            sequence->m_aSteps.push_back({action, start});
             start += std::max(0.0f, action->duration());
         }
     }
@@ -34,14 +34,14 @@ Sequence* Sequence::create(std::initializer_list<TimedAction*> actions) {
 }
 
 Sequence::~Sequence() {
-    for (TimedAction* action : m_aActions) {
-        action->release();
+    for (const Step& step : m_aSteps) {
+        step.action->release();
     }
 }
 
 void Sequence::startWithTarget(Node* target) {
-    if (m_bStarted && m_nCurrent < m_aActions.size()) {
-        m_aActions[m_nCurrent]->stop(); // restarted while running
+    if (m_bStarted && m_nCurrent < m_aSteps.size()) {
+        m_aSteps[m_nCurrent].action->stop(); // restarted while running
     }
     TimedAction::startWithTarget(target);
     m_nCurrent = 0;
@@ -49,9 +49,9 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (m_bStarted && m_nCurrent < m_aActions.size()) {
+    if (m_bStarted && m_nCurrent < m_aSteps.size()) {
         m_bStarted = false;
-        m_aActions[m_nCurrent]->stop();
+        m_aSteps[m_nCurrent].action->stop();
     }
     TimedAction::stop();
 }
@@ -62,13 +62,13 @@ void Sequence::update(float progress) {
     const float    tolerance = m_fDuration * BOUNDARY_TOLERANCE;
     // Every inner action that ends by `time` is started, brought to its end and stopped, in
     // order, so instant call-backs run exactly once even when one frame spans many actions.
-    while (m_nCurrent < m_aActions.size()) {
-        TimedAction* action = m_aActions[m_nCurrent];
+    while (m_nCurrent < m_aSteps.size()) {
+        TimedAction* action = m_aSteps[m_nCurrent].action;
         if (!m_bStarted) {
             m_bStarted = true;
             action->startWithTarget(m_pTarget);
         }
-        const float start = m_aStarts[m_nCurrent];
+        const float start = m_aSteps[m_nCurrent].start;
         const float end = start + std::max(0.0f, action->duration());
         if (progress < 1.0f && time + tolerance < end) {
             const float duration = action->duration();
