@@ -366,6 +366,7 @@ int FileReplacer::createTemporary(const std::string& name, mode_t mode, std::str
 bool FileReplacer::replace(const std::string& path, const std::string& text, const ReplaceRules& rules,
                            std::string& reason) {
     std::string target = path;
+    bool        checked = false; // the target's folder was opened or checked just now
     if (rules.followLinks) {
         // Looked at relative to the folder held open, once that is surely the path's folder as it
         // is now; a link is then followed down its whole path.
@@ -375,10 +376,11 @@ bool FileReplacer::replace(const std::string& path, const std::string& text, con
             errno = ELOOP;
             return false;
         }
+        checked = plain; // no link: the target is the path, in the folder just checked
     }
     const std::string folder = folderOf(target);
     const std::string name = nameOf(target);
-    if (!openFolder(folder, rules, reason)) {
+    if (!checked && !openFolder(folder, rules, reason)) {
         return false;
     }
     std::string temporary;
