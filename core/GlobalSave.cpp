@@ -13,13 +13,14 @@
 
 namespace {
 
-const char* const KEY_SOUND = "tumblepaw_sound";                // bool, never written by the game
-const char* const KEY_POINTS = "tumblepaw_points";              // string, enciphered balance
-const char* const KEY_HIGHSCORE1 = "tumblepaw_highscore1";      // int
-const char* const KEY_HIGHSCORE2 = "tumblepaw_highscore2";      // int
-const char* const KEY_HIGHSCORE3 = "tumblepaw_highscore3";      // int
-const char* const KEY_ALERT_COUNT = "tumblepaw_sm_alert_count"; // int
-const char* const KEY_ANIMALS = "tumblepaw_animals_owned";      // string, enciphered owned list
+// Strings made once: every throw's save sets six of them, and the store takes strings.
+const std::string KEY_SOUND = "tumblepaw_sound";                // bool, never written by the game
+const std::string KEY_POINTS = "tumblepaw_points";              // string, enciphered balance
+const std::string KEY_HIGHSCORE1 = "tumblepaw_highscore1";      // int
+const std::string KEY_HIGHSCORE2 = "tumblepaw_highscore2";      // int
+const std::string KEY_HIGHSCORE3 = "tumblepaw_highscore3";      // int
+const std::string KEY_ALERT_COUNT = "tumblepaw_sm_alert_count"; // int
+const std::string KEY_ANIMALS = "tumblepaw_animals_owned";      // string, enciphered owned list
 
 eng::Settings& Store() {
     return eng::Settings::shared();
@@ -30,20 +31,27 @@ eng::Settings& Store() {
 // function of the two). The key is still asked for on every save, and a fresh cipher made under
 // it whenever the text or the key differs.
 struct LastCipher {
+    std::string    keyText; // the key as the Java part gave it, when it was a whole key
     DeviceKeyBytes key{};
     std::string    plain;
     std::string    hex;
     bool           known = false;
 };
 
-std::string Encipher(const std::string& text, LastCipher& last) {
-    const DeviceKeyBytes key = deviceKeyBytes(getUUIDKey());
+// The cipher of `text` under the Java part's key; kept in `last` until the next call.
+const std::string& Encipher(const std::string& text, LastCipher& last) {
+    const std::string keyText = getUUIDKey();
+    // The same whole key text as last time is the same key: its digits need not be read again.
+    // (A short one goes through deviceKeyBytes every time, which says so.)
+    const bool           sameKeyText = last.known && keyText.size() >= 32 && keyText == last.keyText;
+    const DeviceKeyBytes key = sameKeyText ? last.key : deviceKeyBytes(keyText);
     if (!last.known || last.key != key || last.plain != text) {
         last.hex = AES(key.data()).Encryption(text.data(), static_cast<int>(text.size()));
         last.key = key;
         last.plain = text;
         last.known = true;
     }
+    last.keyText = keyText.size() >= 32 ? keyText : std::string();
     return last.hex;
 }
 
@@ -70,7 +78,7 @@ bool Global::init() {
 // A value that reads under neither the device key nor the fallback is kept aside, never lost
 // (SaveRecovery.h), and loads as its default.
 int Global::GetPoint() {
-    const std::string text = ReadEnciphered(KEY_POINTS, SavedText::Points);
+    const std::string text = ReadEnciphered(KEY_POINTS.c_str(), SavedText::Points);
     if (text.empty()) return 0;
     // The C decimal conversion, as the game always read the balance. A text that reads is an
     // optional '-' and digits that fit an int, so the clamps below are only a guard.
@@ -81,7 +89,7 @@ int Global::GetPoint() {
 }
 
 std::string Global::GetAnimalString() {
-    return ReadEnciphered(KEY_ANIMALS, SavedText::Animals);
+    return ReadEnciphered(KEY_ANIMALS.c_str(), SavedText::Animals);
 }
 
 void Global::SavePoint() {
