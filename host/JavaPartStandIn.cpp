@@ -92,11 +92,6 @@ bool JavaPartStandIn::openJournal(const std::string& path) {
     return true;
 }
 
-void JavaPartStandIn::endFrame() {
-    m_bFrames = true;
-    writePending();
-}
-
 void JavaPartStandIn::closeJournal() {
     writePending();
     if (m_nJournal < 0) return;

@@ -33,7 +33,10 @@ public:
     // after every frame, so a killed run loses at most the frame under way, never part of a line.
     // From the first call on, lines wait for it; before it (callers that run no frames) each line
     // is written at once.
-    void endFrame();
+    void endFrame() {
+        m_bFrames = true;
+        if (!m_sPending.empty()) writePending(); // most frames call nothing
+    }
     // Writes what is pending and ends the journal.
     void closeJournal();
     // A write failed: said once when it happened, and the journal was given up.
