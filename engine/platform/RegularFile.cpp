@@ -11,6 +11,7 @@
 #include <ctime>
 
 // Index
+//   [paths]    a path's folder and name
 //   [read]     a whole file, looked at first, up to a limit
 //   [folders]  making folders, following links, stray temporary files
 //   [replace]  the temporary file, its sync, the rename or link, the folder's sync
@@ -27,6 +28,17 @@ struct Descriptor {
     }
 };
 
+// What is at a path that is not a file the reader takes, in the words the messages use.
+const char* notARegularFile(mode_t mode) {
+    return S_ISLNK(mode)   ? "a symbolic link, not a regular file"
+           : S_ISDIR(mode) ? "a folder, not a regular file"
+                           : "not a regular file";
+}
+
+} // namespace
+
+// [paths] ------------------------------------------------------------------------------------
+
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -39,15 +51,6 @@ std::string nameOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// What is at a path that is not a file the reader takes, in the words the messages use.
-const char* notARegularFile(mode_t mode) {
-    return S_ISLNK(mode)   ? "a symbolic link, not a regular file"
-           : S_ISDIR(mode) ? "a folder, not a regular file"
-                           : "not a regular file";
-}
-
-} // namespace
 
 // [read] -------------------------------------------------------------------------------------
 

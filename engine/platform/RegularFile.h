@@ -42,6 +42,10 @@ ReadFile readWholeFile(const std::string& path, size_t limit, std::string& out, 
 // "16 MiB", "4 KiB", "100 bytes": a limit as the messages above name it.
 std::string sizeText(size_t bytes);
 
+// The folder of a path ("." when it has none, "/" for a file at the root) and its last part.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
 // Makes `folder` and every missing folder above it, each with `mode` (less the umask). True when
 // the folder is there at the end; false with errno set (ENOTDIR when a part is not a folder).
 bool makeFolders(const std::string& folder, mode_t mode = 0700);
