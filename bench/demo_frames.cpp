@@ -1,7 +1,8 @@
 // The cost of every frame of the demo, drawn on the offscreen software renderer: the native side of
 // the browser's frame-cost comparison (scripts/test-web --bench runs the same script, clock and
 // frames in Chromium and compares frame by frame). Prints one line of JSON: {"ms":[...]} with the
-// milliseconds of each frame (input, timers, actions, drawing), frame 0 first.
+// milliseconds of each frame (input, timers, actions, drawing), frame 0 first. The pictures are
+// decoded before the first frame, as a window and the page decode them.
 //   tp_bench_demo_frames SCRIPT [CLOCK]
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/runtime/Application.h"
+#include "engine/scene/TextureCache.h"
 #include "host/DesktopJavaPart.h"
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_bench_demo_frames: %s\n", error.c_str());
         return 1;
     }
+    eng::TextureCache::shared().addImagesUnder("Resource"); // as a window and the page do
     eng_application_init(nullptr);
     host::ScriptPlayer  player(script, (folder / "shots").string(),
                                [&javaPart](const host::Step& step) { javaPart.deliver(step); });

@@ -21,6 +21,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/TextureCache.h"
 #include "host/FolderLock.h"
 #include "host/KeyMap.h"
 #include "host/Monkey.h"
@@ -38,6 +39,7 @@ namespace {
 constexpr int64_t HEADLESS_FRAMES = 600;              // 10 s at 60 frames a second
 constexpr int64_t MONKEY_CLOCK = 1'767'225'600;       // 2026-01-01, the wall clock of random play
 const char* const WINDOW_ICON = "icon/tumblepaw.png"; // under the asset root
+const char* const PICTURES = "Resource";              // every picture the screens draw
 constexpr size_t  MAX_SCRIPT_BYTES = size_t(16) << 20;
 
 int usageError(const std::string& message) {
@@ -254,6 +256,12 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     }
     if (!eng::Platform::start(platform, error)) {
         return runError(error);
+    }
+    // A player sees a screen stall while its pictures decode the first time it shows (30 to 50 ms
+    // for a room), so a window or a page decodes them all before the first frame. Headless runs
+    // load them as they come: same pixels, and a test starts in no time.
+    if (!options.headless) {
+        eng::TextureCache::shared().addImagesUnder(PICTURES);
     }
     // Never save over what could not be read: a key file that is there but does not read leaves
     // the progress under it untouched for the next run, as does an unreadable settings file.

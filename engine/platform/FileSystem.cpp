@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,25 @@ std::string FileSystem::fullPath(const std::string& relative) const {
 bool FileSystem::exists(const std::string& relative) const {
     const std::string path = fullPath(relative);
     return !path.empty() && isFile(path);
+}
+
+std::vector<std::string> FileSystem::filesUnder(const std::string& folder,
+                                                const std::string& extension) const {
+    std::vector<std::string> files;
+    if (!isSafeRelative(folder)) {
+        return files;
+    }
+    const fs::path  top = join(m_sAssetRoot, folder);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(top, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file(error) && name.size() > extension.size() &&
+            name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+            files.push_back(join(folder, it->path().lexically_relative(top).generic_string()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::optional<std::string> FileSystem::readText(const std::string& relative) const {

@@ -23,6 +23,9 @@ public:
     std::string                fullPath(const std::string& relative) const;
     bool                       exists(const std::string& relative) const;
     std::optional<std::string> readText(const std::string& relative) const;
+    // The regular files ending in `extension` anywhere under the root-relative `folder`, as
+    // root-relative paths ("Resource/drawable/x.png"), sorted; empty when the folder is not there.
+    std::vector<std::string> filesUnder(const std::string& folder, const std::string& extension) const;
 
     // The asset root next to the executable or in the working directory ("assets/").
     static std::string findDefaultAssetRoot(const char* argv0);

@@ -32,6 +32,14 @@ Texture* TextureCache::addImage(const std::string& file) {
     return texture;
 }
 
+size_t TextureCache::addImagesUnder(const std::string& folder) {
+    size_t held = 0;
+    for (const std::string& file : FileSystem::shared().filesUnder(folder, ".png")) {
+        held += addImage(file) ? 1 : 0;
+    }
+    return held;
+}
+
 Texture* TextureCache::find(const std::string& file) const {
     auto it = m_aTextures.find(file);
     return it == m_aTextures.end() ? nullptr : it->second;

@@ -15,8 +15,12 @@ public:
     // The cached texture, loading it on first use; null (with a log line) when it cannot load.
     Texture* addImage(const std::string& file);
     Texture* find(const std::string& file) const;
-    void     removeAll();
-    size_t   size() const { return m_aTextures.size(); }
+    // Loads every PNG under a root-relative folder now, under the names the game asks for, so
+    // no frame stalls decoding a picture the first time a screen shows it. Returns how many
+    // the cache holds from that folder.
+    size_t addImagesUnder(const std::string& folder);
+    void   removeAll();
+    size_t size() const { return m_aTextures.size(); }
 
 private:
     std::unordered_map<std::string, Texture*> m_aTextures; // retained

@@ -44,6 +44,18 @@ TEST(FileSystemTest, SearchPathsComeFirstAndNothingEscapesTheRoot) {
     files.setSearchPaths({"../"});
     EXPECT_TRUE(files.searchPaths().empty()) << "a search path outside the root is refused";
 
+    // Every picture under a folder, by the names the game asks for, whatever the search paths.
+    fs::create_directories(root / "Resource" / "drawable");
+    std::ofstream(root / "Resource" / "drawable" / "x.png") << "x";
+    std::ofstream(root / "Resource" / "drawable" / "x.plist") << "x";
+    std::ofstream(root / "Resource" / "png") << "no extension";
+    fs::create_directories(root / "Resource" / "folder.png");
+    const std::vector<std::string> pictures{"Resource/a.png", "Resource/b.png", "Resource/drawable/x.png"};
+    EXPECT_EQ(files.filesUnder("Resource", ".png"), pictures);
+    EXPECT_EQ(files.filesUnder("Resource/", ".png"), pictures);
+    EXPECT_TRUE(files.filesUnder("none", ".png").empty());
+    EXPECT_TRUE(files.filesUnder("..", ".txt").empty()) << "nothing outside the root is listed";
+
     files.setAssetRoot(oldRoot);
     fs::remove(root.parent_path() / "tp_fs_outside.txt");
     fs::remove_all(root);

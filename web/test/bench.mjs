@@ -5,6 +5,9 @@
 //      into the canvas, against the desktop host's offscreen software renderer on the same machine
 //      (tp_bench_demo_frames): the same script, clock and frames. The busiest play frames are the
 //      flight frames of the demo's throws; their cost in the page over the native cost is the ratio.
+//   3. The frames over 8 ms of the same demo with the page's own renderer (what a player's page
+//      draws with), once as Chromium compiles WebAssembly by default (lazily: a function the first
+//      time it runs) and once with every function compiled at load.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -16,6 +19,16 @@ const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
+
+// The demo played frame by frame in a page opened with frames=manual: each frame's milliseconds.
+const playedFrames = (page) => page.evaluate(() => {
+  const ms = [];
+  while (window.tumblepaw.running() && ms.length < 100000) {
+    if (window.tumblepaw.frames(1) !== 1) break;
+    ms.push(window.tumblepaw.lastFrameMs());
+  }
+  return ms;
+});
 
 const world = await startBrowser();
 try {
@@ -46,14 +59,7 @@ try {
   // [frame cost]
   const script = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
   const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}&frames=manual&renderer=software`);
-  const web = await page.evaluate(() => {
-    const ms = [];
-    while (window.tumblepaw.running() && ms.length < 100000) {
-      if (window.tumblepaw.frames(1) !== 1) break;
-      ms.push(window.tumblepaw.lastFrameMs());
-    }
-    return ms;
-  });
+  const web = await playedFrames(page);
   await page.close();
   const printed = execFileSync(join(ROOT, 'build/bin/tp_bench_demo_frames'), [join(ROOT, 'host/demo.script'), String(CLOCK)],
                                { encoding: 'utf8' });
@@ -80,6 +86,24 @@ try {
   console.log(`slowest frame in the page (screenshots left out): ${game[worst].toFixed(1)} ms at frame ${worst} ` +
               `(native ${native[worst]?.toFixed(1)} ms); ${over} of ${web.length - shots.size} frames over 8 ms: ` +
               game.map((ms, f) => (ms > 8 ? `${f} (${ms.toFixed(1)} ms, native ${native[f].toFixed(1)})` : '')).filter((t) => t).join(', '));
+
+  // [own renderer]
+  const ownRenderer = async (browser, site, how) => {
+    const own = await openGame(browser, site, `?script=demo.script&clock=${CLOCK}&frames=manual`);
+    const costs = await playedFrames(own);
+    await own.close();
+    const kept = costs.map((ms, f) => (shots.has(f) ? 0 : ms));
+    const slow = kept.map((ms, f) => (ms > 8 ? `${f} (${ms.toFixed(1)} ms)` : '')).filter((t) => t);
+    console.log(`the page's own renderer, ${how}: ${slow.length} of ${kept.length - shots.size} frames over 8 ms` +
+                (slow.length ? ': ' + slow.join(', ') : ''));
+  };
+  await ownRenderer(world.browser, world.site, 'WebAssembly compiled lazily (Chromium\'s default)');
+  const eager = await startBrowser({ extraArgs: ['--js-flags=--no-wasm-lazy-compilation'] });
+  try {
+    await ownRenderer(eager.browser, eager.site, 'WebAssembly compiled at load');
+  } finally {
+    await eager.close();
+  }
 } finally {
   await world.close();
 }

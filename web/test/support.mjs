@@ -20,10 +20,10 @@ export function scratch() {
   return { folder, path: (name) => join(folder, name), remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
-export async function startBrowser() {
+export async function startBrowser({ extraArgs = [] } = {}) {
   const site = await serve(SITE);
   const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio', '--disable-gpu',
-                '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding', ...extraArgs];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
   const browser = await puppeteer.launch({ executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium',
                                            headless: true, args });
