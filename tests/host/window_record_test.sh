@@ -31,9 +31,31 @@ fail() {
   exit 1
 }
 
-# The window of a program just started, once it is there.
+# The window of a program just started, once it is there for good: where GL is drawn by the CPU
+# the game remakes its first window for the software renderer, so an id seen once may be gone.
 window_of() {
-  timeout 30 xdotool search --sync --class tumblepaw | tail -1
+  local id last=
+  for _ in $(seq 120); do
+    id=$(xdotool search --onlyvisible --class tumblepaw 2>/dev/null | tail -1) || id=
+    if [[ -n "$id" && "$id" == "$last" ]]; then
+      echo "$id"
+      return 0
+    fi
+    last=$id
+    sleep 0.5
+  done
+  return 1
+}
+
+# Waits for the main menu's first frame (the window decodes its pictures before it, seconds
+# under emulation): its screen event is in the journal at the end of that frame.
+menu_shown() {
+  local journal=$1
+  for _ in $(seq 600); do
+    grep -q '"name":"main"' "$journal" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # 700 x 1000 pixels: the 3:5 picture is 600 x 1000 with bars of 50 on each side, so every
@@ -54,7 +76,8 @@ tap() {
   >"$work/window.out" 2>"$work/window.err" &
 pid=$!
 win=$(window_of) || fail "no window appeared"
-sleep 1.5
+menu_shown "$work/window.jsonl" || fail "the main menu never showed"
+sleep 0.5
 
 xdotool mousemove --window "$win" 20 500 click 1   # the bar beside the picture: nothing
 sleep 0.5
@@ -105,11 +128,13 @@ cmp "$work/window.xml" "$work/replay.xml" || fail "the replay saved other progre
 
 # Alt+F4 where no window manager closes the window: the game ends itself, status 0, on both hosts.
 for host in "$game" $jvm; do
+  rm -f "$work/close.jsonl"
   "$host" --assets "$assets" --settings "$work/close.xml" --device-key $key --log warn \
-    >"$work/close.out" 2>"$work/close.err" &
+    --events "$work/close.jsonl" >"$work/close.out" 2>"$work/close.err" &
   pid=$!
   win=$(window_of) || fail "no window appeared for $host"
-  sleep 1
+  menu_shown "$work/close.jsonl" || fail "the main menu never showed in $host"
+  sleep 0.5
   xdotool mousemove --window "$win" 100 100 key g   # no --java-keys: nothing
   sleep 0.5
   xdotool key alt+F4
