@@ -31,7 +31,6 @@ eng::Settings& Store() {
 // function of the two). The key is still asked for on every save, and a fresh cipher made under
 // it whenever the text or the key differs.
 struct LastCipher {
-    std::string    keyText; // the key as the Java part gave it, when it was a whole key
     DeviceKeyBytes key{};
     std::string    plain;
     std::string    hex;
@@ -40,18 +39,13 @@ struct LastCipher {
 
 // The cipher of `text` under the Java part's key; kept in `last` until the next call.
 const std::string& Encipher(const std::string& text, LastCipher& last) {
-    const std::string keyText = getUUIDKey();
-    // The same whole key text as last time is the same key: its digits need not be read again.
-    // (A short one goes through deviceKeyBytes every time, which says so.)
-    const bool           sameKeyText = last.known && keyText.size() >= 32 && keyText == last.keyText;
-    const DeviceKeyBytes key = sameKeyText ? last.key : deviceKeyBytes(keyText);
+    const DeviceKeyBytes key = deviceKeyBytes(getUUIDKey());
     if (!last.known || last.key != key || last.plain != text) {
         last.hex = AES(key.data()).Encryption(text.data(), static_cast<int>(text.size()));
         last.key = key;
         last.plain = text;
         last.known = true;
     }
-    last.keyText = keyText.size() >= 32 ? keyText : std::string();
     return last.hex;
 }
 

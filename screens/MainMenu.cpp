@@ -128,8 +128,7 @@ void MainMenu::onTouchesBegan(const eng::TouchList& touches) {
 
     if (eng::Texture* texture = eng::TextureCache::shared().addImage(on ? IMG_SOUND_ON : IMG_SOUND_OFF)) {
         m_spSoundToggle->setTexture(texture);
-        m_spSoundToggle->setTextureRect(
-            eng::Rect(0.0f, 0.0f, float(texture->pixelsWide()), float(texture->pixelsHigh())));
+        m_spSoundToggle->setTextureRect(texture->wholeRect());
     }
     if (on)
         Global::playBackgroundSound(Constants::SND_MENU_MUSIC(), true);

@@ -24,8 +24,7 @@ inline void ShowNextImage(eng::Sprite* sprite, int& image, const std::string* fi
     if (!texture) texture = ResolveImage(files[image], textures ? &textures[image] : nullptr);
     if (texture) {
         sprite->setTexture(texture);
-        sprite->setTextureRect(
-            eng::Rect(0.0f, 0.0f, float(texture->pixelsWide()), float(texture->pixelsHigh())));
+        sprite->setTextureRect(texture->wholeRect());
     }
     ++image;
 }

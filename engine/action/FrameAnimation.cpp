@@ -55,10 +55,7 @@ void FrameAnimation::update(float progress) {
     const float slots = progress * float(total);
     int         slot = progress >= 1.0f ? total - 1 : int(slots + SLOT_TOLERANCE);
     slot = std::clamp(slot, 0, total - 1);
-    const int index = slot < count ? slot : slot % count; // one loop: no division
-    if (index != m_nShown) {
-        show(index);
-    }
+    show(slot < count ? slot : slot % count); // one loop: no division
 }
 
 } // namespace eng

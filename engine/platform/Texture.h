@@ -14,6 +14,7 @@ public:
     int  pixelsWide() const { return m_nWidth; }
     int  pixelsHigh() const { return m_nHeight; }
     Size contentSize() const { return {float(m_nWidth), float(m_nHeight)}; } // 1 pixel = 1 design unit
+    Rect wholeRect() const { return Rect(0.0f, 0.0f, float(m_nWidth), float(m_nHeight)); } // in pixels
 
     void* backendHandle() const { return m_pHandle; } // the backend's own object; opaque above platform/
 

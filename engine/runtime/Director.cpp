@@ -172,24 +172,12 @@ void Director::runFrame(double dt) {
         return;
     }
     const float delta = float(dt > 0.0 ? dt : 0.0);
-    // Most frames have no posted work, no new scene, no input and (headless) no drawing: those
-    // steps are skipped here without a call.
-    if (m_bAnyPosted.load(std::memory_order_acquire)) {
-        runPosted();
-    }
-    if (m_pPending) {
-        applyPendingScene();
-    }
-    if (!m_aInput.empty()) {
-        deliverInput();
-    }
+    runPosted();
+    applyPendingScene();
+    deliverInput();
     m_pScheduler->update(delta);
     m_pActions->update(delta);
-    if (m_pRenderer && (!m_bDrawOnlyWhenAsked || m_bDrawNext)) {
-        draw();
-    } else {
-        m_bDrawNext = false;
-    }
+    draw();
     if (m_bEnded) {
         purgeScenes();
     }

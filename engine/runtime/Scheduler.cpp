@@ -126,14 +126,12 @@ void Scheduler::update(float dt) {
             m_aTimers.end());
         m_bAnyCancelled = false;
     }
-    if (!m_aAdded.empty()) {
-        for (Timer& timer : m_aAdded) {
-            if (!timer.cancelled) {
-                m_aTimers.push_back(std::move(timer));
-            }
+    for (Timer& timer : m_aAdded) {
+        if (!timer.cancelled) {
+            m_aTimers.push_back(std::move(timer));
         }
-        m_aAdded.clear();
     }
+    m_aAdded.clear();
     m_bUpdating = false;
 }
 

@@ -18,9 +18,6 @@ template <class Init> Sprite* build(Sprite* sprite, Init init) {
     return sprite;
 }
 
-Rect wholeTexture(const Texture* texture) {
-    return texture ? Rect(0.0f, 0.0f, float(texture->pixelsWide()), float(texture->pixelsHigh())) : Rect();
-}
 } // namespace
 
 Sprite::Sprite() {
@@ -66,7 +63,7 @@ Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    return createWithTexture(texture, wholeTexture(texture));
+    return createWithTexture(texture, texture ? texture->wholeRect() : Rect());
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {

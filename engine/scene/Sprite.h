@@ -40,7 +40,7 @@ public:
         m_pTexture = texture;
         // An empty sprite (its file was missing) takes the whole new picture.
         if (texture && m_rect.size.width <= 0.0f && m_rect.size.height <= 0.0f) {
-            setTextureRect(Rect(0.0f, 0.0f, float(texture->pixelsWide()), float(texture->pixelsHigh())));
+            setTextureRect(texture->wholeRect());
         }
     }
     Texture* texture() const { return m_pTexture; }
