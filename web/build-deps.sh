@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The libraries the browser build links, built once from Debian's own sources with Debian's
 # emscripten (its "ports" would download, and cannot here): SDL2, SDL2_image (stb PNG), freetype,
-# SDL2_ttf, SDL2_mixer (dr_mp3), pugixml, and GoogleTest from libgtest-dev for the wasm tests.
+# SDL2_ttf, SDL2_mixer (dr_mp3 only: the game's sounds are MP3), pugixml, and GoogleTest from libgtest-dev for the wasm tests.
 # They go to a cache outside the checkout, keyed by the package versions and this recipe, so later
 # builds and fresh clones on the same machine take seconds:
 #   ${XDG_CACHE_HOME:-~/.cache}/tumblepaw/web-deps/<key>/
@@ -59,11 +59,13 @@ src() { # the unpacked folder of a source package
   find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1
 }
 
+# Optimised for size: the page downloads them, and the frame costs stay within the goals.
 build() { # name source-dir cmake-flags...
   local name=$1 dir=$2
   shift 2
   echo "web deps: $name" >&2
   emcmake cmake -S "$dir" -B "$work/b-$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
+    -DCMAKE_C_FLAGS_RELEASE="-Os -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-Os -DNDEBUG" \
     -DBUILD_SHARED_LIBS=OFF "$@" >>"$log" 2>&1 &&
     cmake --build "$work/b-$name" -j "$jobs" >>"$log" 2>&1 &&
     cmake --install "$work/b-$name" >>"$log" 2>&1 || {
@@ -73,7 +75,18 @@ build() { # name source-dir cmake-flags...
   }
 }
 
-build sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# What the game does not use stays out: joysticks, haptics, sensors, power; freetype reads only
+# TrueType outlines (the game's fonts), hinted as the desktop's freetype hints them, and renders them smooth.
+build sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF
+ftmodules=$(src freetype)/include/freetype/config/ftmodule.h
+cat >"$ftmodules" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
 build freetype "$(src freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2-image "$(src libsdl2-image)" -DSDL2_DIR="$stage/lib/cmake/SDL2" -DCMAKE_FIND_ROOT_PATH="$stage" \
@@ -87,7 +100,7 @@ build sdl2-ttf "$(src libsdl2-ttf)" -DSDL2_DIR="$stage/lib/cmake/SDL2" -DCMAKE_F
   -DFREETYPE_INCLUDE_DIRS="$stage/include/freetype2" -DFREETYPE_LIBRARY="$stage/lib/libfreetype.a"
 build sdl2-mixer "$(src libsdl2-mixer)" -DSDL2_DIR="$stage/lib/cmake/SDL2" -DCMAKE_FIND_ROOT_PATH="$stage" \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=STB \
+  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_WAVPACK=OFF
 build pugixml "$(src pugixml)" -DPUGIXML_BUILD_TESTS=OFF
 build googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=ON

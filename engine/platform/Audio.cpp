@@ -31,21 +31,37 @@ std::string Audio::pathFor(const std::string& file) const {
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop) {
     record("playMusic", file, loop ? 1.0f : 0.0f);
+    m_sMusic = file;
+    m_bMusicLoop = loop;
+    m_bMusicPaused = false;
     m_pBackend->playMusic(pathFor(file), loop);
 }
 
 void Audio::stopBackgroundMusic() {
     record("stopMusic", {}, 0.0f);
+    m_sMusic.clear();
     m_pBackend->stopMusic();
+}
+
+void Audio::replayBackgroundMusic() {
+    if (m_sMusic.empty()) {
+        return;
+    }
+    m_pBackend->playMusic(pathFor(m_sMusic), m_bMusicLoop);
+    if (m_bMusicPaused) {
+        m_pBackend->pauseMusic();
+    }
 }
 
 void Audio::pauseBackgroundMusic() {
     record("pauseMusic", {}, 0.0f);
+    m_bMusicPaused = true;
     m_pBackend->pauseMusic();
 }
 
 void Audio::resumeBackgroundMusic() {
     record("resumeMusic", {}, 0.0f);
+    m_bMusicPaused = false;
     m_pBackend->resumeMusic();
 }
 

@@ -54,6 +54,9 @@ public:
     void  pauseBackgroundMusic();
     void  resumeBackgroundMusic();
     void  setBackgroundMusicVolume(float volume);
+    // Plays the music asked for last again, as it stands (paused stays paused), when it may not
+    // have loaded: its file arrived after it was asked for (a page's assets come in stages).
+    void  replayBackgroundMusic();
     float backgroundMusicVolume() const { return m_fMusicVolume; }
     void  playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                      float gain = 1.0f);
@@ -70,6 +73,9 @@ private:
 
     std::unique_ptr<AudioBackend> m_pBackend;
     std::vector<AudioCall>        m_aJournal;
+    std::string                   m_sMusic; // the music asked for last, while it is on
+    bool                          m_bMusicLoop = false;
+    bool                          m_bMusicPaused = false;
     float                         m_fMusicVolume = 1.0f;
     float                         m_fEffectsVolume = 1.0f;
 };

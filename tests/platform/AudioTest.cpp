@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "engine/platform/Audio.h"
 #include "engine/platform/FileSystem.h"
 
@@ -80,6 +82,43 @@ TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
     EXPECT_TRUE(heard) << "the click never reached the mixed output";
     fs::remove(out);
     fs::remove(damaged);
+}
+
+// A page's music comes after the screen that asked for it: played again once its file is there, it
+// plays, and stays paused when it was paused; music that was stopped stays off.
+TEST(AudioTest, MusicWhoseFileCameLatePlaysWhenReplayed) {
+    const fs::path root = fs::path(::testing::TempDir()) / "tp_audio_late";
+    fs::remove_all(root);
+    fs::create_directories(root / "sound");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (root / "out.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    eng::FileSystem&  files = eng::FileSystem::shared();
+    const std::string assets = files.assetRoot();
+    files.setAssetRoot(root.string());
+    eng::Audio& audio = eng::Audio::shared();
+    audio.setBackend(eng::makeAudioBackend(false));
+
+    audio.playBackgroundMusic("sound/menu_music.mp3", true);
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "no file yet";
+    fs::copy_file(std::string(TP_ASSET_ROOT) + "/sound/menu_music.mp3", root / "sound/menu_music.mp3");
+    audio.replayBackgroundMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+
+    audio.pauseBackgroundMusic();
+    audio.replayBackgroundMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_EQ(Mix_PausedMusic(), 1) << "paused stays paused";
+
+    audio.stopBackgroundMusic();
+    audio.replayBackgroundMusic();
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "stopped stays off";
+
+    audio.setBackend(eng::makeSilentAudioBackend());
+    files.setAssetRoot(assets);
+    unsetenv("SDL_AUDIODRIVER");
+    fs::remove_all(root);
 }
 
 } // namespace

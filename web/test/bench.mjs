@@ -20,7 +20,7 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
-// The demo played frame by frame in a page opened with frames=manual: each frame's milliseconds.
+// The demo played frame by frame in a page opened with manual frames: each frame's milliseconds.
 const playedFrames = (page) => page.evaluate(() => {
   const ms = [];
   while (window.tumblepaw.running() && ms.length < 100000) {
@@ -58,7 +58,7 @@ try {
 
   // [frame cost]
   const script = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
-  const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}&frames=manual&renderer=software`);
+  const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}`);
   const web = await playedFrames(page);
   await page.close();
   const printed = execFileSync(join(ROOT, 'build/bin/tp_bench_demo_frames'), [join(ROOT, 'host/demo.script'), String(CLOCK)],
@@ -89,7 +89,7 @@ try {
 
   // [own renderer]
   const ownRenderer = async (browser, site, how) => {
-    const own = await openGame(browser, site, `?script=demo.script&clock=${CLOCK}&frames=manual`);
+    const own = await openGame(browser, site, `?script=demo.script&clock=${CLOCK}`, { test: { frames: 'manual' } });
     const costs = await playedFrames(own);
     await own.close();
     const kept = costs.map((ms, f) => (shots.has(f) ? 0 : ms));

@@ -1,6 +1,7 @@
-// What the page's tests and benchmark share: the site on 127.0.0.1, Debian's chromium through
-// puppeteer-core, the game's page opened for a test, the desktop host run for the same inputs, and
-// the demo script's lines as touches.
+// What the page's tests and benchmark share: the site on 127.0.0.1, Debian's chromium (CDP) or
+// firefox-esr (WebDriver BiDi) through puppeteer-core ($TP_BROWSER: chromium, the default, or
+// firefox), the game's page opened for a test, the desktop host run for the same inputs (on the
+// page's own assets), and the demo script's lines as touches.
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -12,6 +13,12 @@ import { serve } from '../serve.mjs';
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const SITE = join(ROOT, 'build/web');
 export const HOST = join(ROOT, 'build/bin/tumblepaw');
+export const PAGE_ASSETS = join(ROOT, 'build-web/site-assets'); // what scripts/web made the page's stages of
+export const BROWSER = process.env.TP_BROWSER || 'chromium';
+if (!['chromium', 'firefox'].includes(BROWSER)) throw new Error(`TP_BROWSER is chromium or firefox, not ${BROWSER}`);
+export const FIREFOX = BROWSER === 'firefox';
+// What only tests may ask of the page (no link can): frames on demand, the software renderer.
+export const TEST_HOOKS = { frames: 'manual', renderer: 'software' };
 export const CLOCK = 1767225600; // the demo's wall clock: the same winds as the desktop's demo
 export const KEY = '000102030405060708090A0B0C0D0E0F';
 
@@ -20,13 +27,29 @@ export function scratch() {
   return { folder, path: (name) => join(folder, name), remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
-export async function startBrowser({ extraArgs = [] } = {}) {
-  const site = await serve(SITE);
-  const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio', '--disable-gpu',
-                '--disable-background-timer-throttling', '--disable-renderer-backgrounding', ...extraArgs];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
-  const browser = await puppeteer.launch({ executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium',
-                                           headless: true, args });
+export async function startBrowser({ extraArgs = [], caching, folder = SITE } = {}) {
+  const site = await serve(folder, 0, caching ? { caching } : {});
+  let browser;
+  if (FIREFOX) {
+    browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: process.env.TP_FIREFOX || '/usr/bin/firefox-esr',
+      headless: true,
+      extraPrefsFirefox: {
+        'media.autoplay.default': 0, // sound without a gesture, as chromium's flag below
+        'media.volume_scale': '0.0',
+        'dom.min_background_timeout_value': 4, // as chromium's no background throttling
+        'dom.serviceWorkers.testing.enabled': true,
+        'layout.frame_rate': -1,
+      },
+    });
+  } else {
+    const args = ['--autoplay-policy=no-user-gesture-required', '--mute-audio', '--disable-gpu',
+                  '--disable-background-timer-throttling', '--disable-renderer-backgrounding', ...extraArgs];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox'); // chromium refuses root otherwise
+    browser = await puppeteer.launch({ executablePath: process.env.TP_CHROMIUM || '/usr/bin/chromium',
+                                       headless: true, args });
+  }
   return {
     site,
     browser,
@@ -38,13 +61,17 @@ export async function startBrowser({ extraArgs = [] } = {}) {
 }
 
 // A page of the game at 480 x 800 CSS pixels, device scale 1: the canvas is the design space.
-export async function openGame(browser, site, query, { context } = {}) {
+// `test`: the test hooks the page runs with (TEST_HOOKS by default; null: none, as a player's).
+export async function openGame(browser, site, query, { context, test = TEST_HOOKS, viewport, ready = true } = {}) {
   const page = await (context || browser).newPage();
-  await page.setViewport({ width: 480, height: 800, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  await page.setViewport(viewport || { width: 480, height: 800, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  if (test) await page.evaluateOnNewDocument((hooks) => { window.tumblepawTest = hooks; }, test);
   await page.goto(site.url + query);
   await page.waitForFunction(() => window.tumblepaw && window.tumblepaw.running(), { timeout: 30000 });
+  // Every stage of the assets in and decoded: a test's frames draw the same on every run.
+  if (ready) await page.waitForFunction(() => window.tumblepaw.ready(), { timeout: 30000 });
   page.errors = errors;
   return page;
 }
@@ -52,9 +79,8 @@ export async function openGame(browser, site, query, { context } = {}) {
 export const frames = (page, count, seconds) =>
   page.evaluate((n, s) => window.tumblepaw.frames(n, s), count, seconds === undefined ? 1 / 60 : seconds);
 export const journal = (page) => page.evaluate(() => window.tumblepaw.java.journal());
-export const stored = (page) =>
-  page.evaluate(() => ({ settings: localStorage.getItem('tumblepaw/settings.xml'),
-                         key: localStorage.getItem('tumblepaw/device.key') }));
+// What the browser's storage holds, once every write of the page is on the disk.
+export const stored = (page) => page.evaluate(() => window.tumblepaw.stored());
 
 // The saved progress as the desktop host reads it: {"points":..,"highscores":[..],...}.
 export function printSave(settings, key) {
@@ -74,7 +100,8 @@ export function desktopRun(scriptText, extra = []) {
   writeFileSync(s.path('run.script'), scriptText);
   execFileSync(HOST, ['--headless', '--script', s.path('run.script'), '--shots', s.path('shots'), '--clock',
                       String(CLOCK), '--settings', s.path('settings.xml'), '--device-key', KEY, '--events',
-                      s.path('journal.jsonl'), '--throws', s.path('throws.csv'), '--log', 'error', ...extra],
+                      s.path('journal.jsonl'), '--throws', s.path('throws.csv'), '--log', 'error',
+                      '--assets', PAGE_ASSETS, ...extra],
                { stdio: ['ignore', 'ignore', 'inherit'] });
   const lines = readFileSync(s.path('journal.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
   const throws = readFileSync(s.path('throws.csv'), 'utf8');

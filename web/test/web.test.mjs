@@ -5,12 +5,12 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { CLOCK, ROOT, compareCanvas, desktopRun, frames, journal, openGame, play, printSave, scriptSteps,
-         startBrowser, stored } from './support.mjs';
+import { CLOCK, ROOT, TEST_HOOKS, compareCanvas, desktopRun, frames, journal, openGame, play, printSave,
+         scriptSteps, startBrowser, stored } from './support.mjs';
 
 const DEMO = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
 const OPENING = 720; // the main menu, the sound switch, the information, the level select, two throws
-const TEST_PAGE = `?clock=${CLOCK}&frames=manual&renderer=software`;
+const TEST_PAGE = `?clock=${CLOCK}`; // with the test hooks: frames on demand, the software renderer
 // Pixels of the page's software renderer against the offscreen renderer's: the same SDL, the same
 // pixel format. Allowed: differences of at most 2 levels, and at most 0.5% of the pixels beyond that:
 // a turned sprite is resampled with each C library's sine and cosine, which differ in the last bits, so
@@ -76,8 +76,8 @@ const DEMO_JOURNAL_HASH = Number(/DEMO_JOURNAL_HASH = (0x[0-9a-f]+)/.exec(GOLDEN
 describe('the whole demo in the page', () => {
   it('writes the journal whose hash the native and arm64 suites assert', async () => {
     const context = await world.browser.createBrowserContext(); // a new player: nothing saved yet
-    const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}&frames=manual`,
-                                { context });
+    const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}`,
+                                { context, test: { frames: 'manual' } });
     for (let chunk = 0; chunk < 20 && await page.evaluate(() => window.tumblepaw.running()); chunk += 1) {
       await frames(page, 250).catch(() => {}); // the app ends within the last chunk
     }
@@ -100,7 +100,7 @@ describe('saved progress', () => {
     const saved = await stored(page);
     assert.notEqual(saved.settings, before.settings, 'the score-up was saved');
     await page.reload();
-    await page.waitForFunction(() => window.tumblepaw.running());
+    await page.waitForFunction(() => window.tumblepaw.ready());
     const after = await stored(page);
     assert.equal(after.settings, saved.settings);
     let progress = printSave(after.settings, after.key);
@@ -165,12 +165,15 @@ describe('the page around the game', () => {
   it('plays when the browser keeps nothing, and says so once', async () => {
     const context = await world.browser.createBrowserContext();
     const page = await context.newPage();
-    await page.evaluateOnNewDocument(() => {
-      Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('denied', 'SecurityError'); } });
-    });
+    await page.evaluateOnNewDocument((hooks) => {
+      window.tumblepawTest = hooks;
+      for (const name of ['localStorage', 'indexedDB']) {
+        Object.defineProperty(window, name, { get() { throw new DOMException('denied', 'SecurityError'); } });
+      }
+    }, TEST_HOOKS);
     await page.setViewport({ width: 480, height: 800, hasTouch: true });
     await page.goto(world.site.url + `${TEST_PAGE}&level=1`);
-    await page.waitForFunction(() => window.tumblepaw.running());
+    await page.waitForFunction(() => window.tumblepaw.ready());
     assert.match(await page.$eval('#notice-text', (e) => e.textContent), /does not keep/);
     await play(page, scriptSteps('at 30 swipe 240.0 108.33 258.71 196.36 4', 40), 200);
     assert.ok((await journal(page)).some((l) => l.includes('level_1_point')), 'the game plays on');
@@ -178,7 +181,7 @@ describe('the page around the game', () => {
   });
 
   it('stops while hidden without fast-forwarding after, and ends with "Play again"', async () => {
-    const page = await openGame(world.browser, world.site, `?clock=${CLOCK}`); // frames from the display
+    const page = await openGame(world.browser, world.site, `?clock=${CLOCK}`, { test: null }); // frames from the display
     await page.waitForFunction(() => window.tumblepaw.frameCount() > 5);
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });

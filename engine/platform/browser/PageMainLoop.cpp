@@ -10,18 +10,28 @@
 // Time: frames come at the display's rate (60, 90, 120 Hz, or throttled); the game's timers keep
 // their 1/60 s ticks through the scheduler's catch-up, as in the native loop. A page that comes
 // back from the background starts counting afresh, so it never fast-forwards over the time it was
-// hidden; one frame counts at most MAX_DELTA. Tests can drive the frames themselves with a fixed
-// step instead (eng_page_frames), when the page asks for it before the start.
+// hidden; one frame counts at most MAX_DELTA. A scripted run steps exactly one 1/60 s tick a
+// frame, as the headless host does, so its throws come at the desktop's frames. Tests can drive
+// the frames themselves with a fixed step instead (eng_page_frames), when the page asks for it
+// before the start.
+//
+// The page's assets come in stages (the main menu's first): the pictures of a stage that arrives
+// while the game runs are decoded a few a frame, so no screen stalls on them later, and music that
+// was asked for before its file came plays once it is there.
 
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <string>
 
 #include "engine/base/Log.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/Settings.h"
@@ -29,6 +39,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/View.h"
+#include "engine/scene/TextureCache.h"
 
 namespace eng {
 
@@ -36,6 +47,12 @@ namespace {
 const char* const TAG = "PageLoop";
 
 constexpr double MAX_DELTA = 0.25; // seconds: a stalled page slows down rather than jumps
+constexpr double TICK = 1.0 / 60.0; // a scripted run's frame
+constexpr double DECODE_BUDGET_MS = 3.0; // pictures decoded ahead in one frame, after the first
+// A touch far off the canvas is still a real position (a swipe may end on the letterbox bar),
+// within reason.
+constexpr float  TOUCH_REACH = 8.0f; // canvas sizes beyond each edge
+const char* const PICTURES = "Resource";
 
 // The page's frame clock: the time between frames as measured, or the step a test gives.
 // elapsed() is the sum of the deltas handed out, so the wall clock of a run (--clock) advances
@@ -80,10 +97,12 @@ struct PageLoop {
     PageClock                  clock;
     int64_t                    frames = 0;
     bool                       manual = false;     // frames only through eng_page_frames
+    bool                       ticks = false;      // one 1/60 s tick a frame (a scripted run)
     bool                       background = false; // the page is hidden
     bool                       ended = false;
     double                     lastFrameMs = 0.0; // the last frame's cost, for the benchmark
     std::map<int, ActiveTouch> touches;           // page touch id -> where it began and was last
+    std::deque<std::string>    toDecode;          // pictures of a stage that arrived, not yet decoded
 };
 
 PageLoop* s_pLoop = nullptr; // lives until the page goes
@@ -117,10 +136,23 @@ void followOutputSize() {
     }
 }
 
+// Decodes pictures waiting since their stage arrived: at least one, then while the budget lasts.
+void decodeAhead(PageLoop& loop, double budgetMs) {
+    const double started = emscripten_get_now();
+    while (!loop.toDecode.empty()) {
+        TextureCache::shared().addImage(loop.toDecode.front());
+        loop.toDecode.pop_front();
+        if (emscripten_get_now() - started >= budgetMs) {
+            break;
+        }
+    }
+}
+
 void runOne(PageLoop& loop) {
     if (loop.ended) {
         return;
     }
+    decodeAhead(loop, DECODE_BUDGET_MS);
     if (loop.options.maxFrames >= 0 && loop.frames >= loop.options.maxFrames) {
         finish(loop);
         return;
@@ -134,6 +166,9 @@ void runOne(PageLoop& loop) {
     }
     const double started = emscripten_get_now();
     Director&    director = Director::shared();
+    if (loop.ticks) {
+        loop.clock.setNextDelta(TICK);
+    }
     director.runFrame(frameClock().frameDelta(director.animationInterval()));
     if (loop.options.afterFrame) {
         loop.options.afterFrame(loop.frames);
@@ -185,6 +220,7 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     silenceSdlInput();
     s_pLoop = new PageLoop(application, options);
     s_pLoop->manual = EM_ASM_INT({ return Module["manualFrames"] ? 1 : 0; }) != 0;
+    s_pLoop->ticks = EM_ASM_INT({ return Module["fixedTicks"] ? 1 : 0; }) != 0;
     setFrameClock(&s_pLoop->clock);
     EM_ASM({
         if (Module["onLoopStarted"]) Module["onLoopStarted"]();
@@ -203,7 +239,8 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
 using eng::s_pLoop;
 
 // One touch event: `count` touches, ids[i] and their places xy[2i], xy[2i+1] as fractions of the
-// canvas (0..1, origin top left). Phase 0 began, 1 moved, 2 ended, 3 cancelled.
+// canvas (0..1 on it, origin top left; beyond it on the bars around). Phase 0 began, 1 moved,
+// 2 ended, 3 cancelled.
 extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_touches(int phase, int count, const int* ids, const float* xy) {
     if (!s_pLoop || s_pLoop->ended || count <= 0 || phase < 0 || phase > 3 || !ids || !xy) {
         return;
@@ -215,10 +252,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_touches(int phase, int count, cons
     const auto     touchPhase = static_cast<eng::TouchPhase>(phase);
     eng::TouchList list;
     const float    width = float(renderer->outputWidth()), height = float(renderer->outputHeight());
+    const auto     within = [](float fraction) {
+        return std::clamp(std::isfinite(fraction) ? fraction : 0.0f, -eng::TOUCH_REACH, 1.0f + eng::TOUCH_REACH);
+    };
     for (int i = 0; i < count; ++i) {
-        const float      x = std::clamp(std::isfinite(xy[2 * i]) ? xy[2 * i] : 0.0f, 0.0f, 1.0f);
-        const float      y = std::clamp(std::isfinite(xy[2 * i + 1]) ? xy[2 * i + 1] : 0.0f, 0.0f, 1.0f);
-        const eng::Point location{x * width, y * height};
+        const eng::Point location{within(xy[2 * i]) * width, within(xy[2 * i + 1]) * height};
         auto             it = s_pLoop->touches.find(ids[i]);
         if (touchPhase == eng::TouchPhase::Began) {
             it = s_pLoop->touches.insert_or_assign(ids[i], eng::ActiveTouch{location, location}).first;
@@ -280,6 +318,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_frame_count() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE double eng_page_last_frame_ms() {
     return s_pLoop ? s_pLoop->lastFrameMs : 0.0;
+}
+
+// A stage of the assets is in the page's files now: its pictures are decoded ahead (all at once
+// when the test steps the frames, so every run draws alike), and with the music (`music` 1), the
+// music asked for before it came plays.
+extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_assets_arrived(int music) {
+    if (!s_pLoop || s_pLoop->ended) {
+        return;
+    }
+    s_pLoop->toDecode.clear();
+    for (std::string& file : eng::FileSystem::shared().filesUnder(eng::PICTURES, ".png")) {
+        if (!eng::TextureCache::shared().find(file)) {
+            s_pLoop->toDecode.push_back(std::move(file));
+        }
+    }
+    if (s_pLoop->manual) {
+        eng::decodeAhead(*s_pLoop, 1e9);
+    }
+    if (music) {
+        eng::Audio::shared().replayBackgroundMusic();
+    }
+}
+
+// Pictures of arrived stages not yet decoded: the page holds a tap's end until none are left.
+extern "C" EMSCRIPTEN_KEEPALIVE int eng_page_pictures_pending() {
+    return s_pLoop ? int(s_pLoop->toDecode.size()) : 0;
 }
 
 // The game's time so far: the sum of the frames' deltas (what the wall clock of --clock follows).
