@@ -18,5 +18,11 @@ int main(int argc, char** argv) {
     }
     eng::Settings::shared().setKeeper(&eng::page::settingsKeeper());
     static web::PageJavaPart s_javaPart; // answers for as long as the page runs
-    return host::Run(argc, argv, s_javaPart);
+    // Run returns only when the game did not start (a bad option, a file it needs): the page says
+    // why. Once the loop runs, the page's frames drive it and Run does not come back.
+    const int status = host::Run(argc, argv, s_javaPart);
+    if (status != 0) {
+        EM_ASM({ if (Module["onStartFailed"]) Module["onStartFailed"]($0); }, status);
+    }
+    return status;
 }

@@ -82,6 +82,7 @@ def main():
         put(f'assets-{stage}.pack', b'TPAK' + struct.pack('<I', len(header)) + header +
             b''.join(d for _, d in files[stage]))
 
+    put('icon.svg', Path(args.icon).read_bytes())
     manifest = {'build': build, 'names': names, 'sizes': sizes}
     stamped = []
     for plain in PAGE_FILES:
@@ -92,18 +93,19 @@ def main():
         put(plain, text.encode())
 
     html = (source / 'index.html').read_text()
+    html = html.replace('"icon.svg"', f'"{names["icon.svg"]}"')
     for plain in PAGE_FILES:
         html = html.replace(f'"{plain}"', f'"{names[plain]}"')
     html = html.replace('@BUILD@', build)
     (out / 'index.html').write_text(html)
     # The worker keeps the whole build: the fixed names, then the hashed ones.
-    kept = ['./', 'index.html', 'manifest.webmanifest', 'icon.svg', 'demo.script'] + sorted(names.values())
+    kept = ['./', 'index.html', 'manifest.webmanifest', 'demo.script'] + sorted(names.values())
     worker = (source / 'sw.js').read_text().replace('@BUILD@', build).replace(
         "['@FILES@']", json.dumps(kept))
     (out / 'sw.js').write_text(worker)
-    shutil.copyfile(source / 'manifest.webmanifest', out / 'manifest.webmanifest')
+    (out / 'manifest.webmanifest').write_text(
+        (source / 'manifest.webmanifest').read_text().replace('"icon.svg"', f'"{names["icon.svg"]}"'))
     shutil.copyfile(args.demo, out / 'demo.script')
-    shutil.copyfile(args.icon, out / 'icon.svg')
     for text in [html, worker] + stamped:
         if re.search('@[A-Z]+@', text):
             sys.exit('make-site: a placeholder was left unfilled')

@@ -20,6 +20,7 @@
 // (web/make-site.py), so no cache mixes two builds; a stage of another build is refused.
 (function () {
   const BUILD = '@BUILD@'; // {build, names: {plain name: name on the site}, sizes: {plain name: bytes}}
+  const OWN_URL = document.currentScript ? document.currentScript.src : null; // page.js cannot name itself
   const params = new URLSearchParams(window.location.search);
   const test = window.tumblepawTest || {};
   const canvas = document.getElementById('canvas');
@@ -360,6 +361,29 @@
     }
   }
 
+  // Offline play for the next visit, once this one has every file: the page puts what the browser
+  // loaded for it (from the HTTP cache; each name carries its content's hash, so whatever is
+  // there is right) beside what it fetched itself, and the worker takes it all from there.
+  async function keepOffline() {
+    if (!('serviceWorker' in navigator) || manualFrames) return;
+    if (window.caches && !navigator.serviceWorker.controller) {
+      try {
+        const cache = await caches.open(cacheName());
+        const loaded = ['page.css', 'storage.js', 'java.js', 'tumblepaw.js', 'icon.svg'].map(siteUrl);
+        if (OWN_URL) loaded.push(OWN_URL);
+        await Promise.all(loaded.map(async (url) => {
+          const response = await fetch(url, { cache: 'force-cache' });
+          if (response.ok) await cache.put(url, response);
+        }));
+        const page = await fetch(window.location.href, { cache: 'force-cache' });
+        if (page.ok) await cache.put(new URL('./', window.location.href).href, page);
+      } catch (e) {
+        // The worker fetches what is not there.
+      }
+    }
+    navigator.serviceWorker.register('sw.js').then(watchUpdates).catch(() => {});
+  }
+
   // [start] ----------------------------------------------------------------------------------
   function commandLine(scriptPath) {
     const args = ['--settings', '/data/settings.xml', '--assets', '/assets', '--log', 'warn'];
@@ -484,11 +508,7 @@
       },
       onFirstFrame: () => {
         stats.firstFrame = performance.now();
-        // Offline play for the next visit, once this one plays (the worker takes what the page
-        // fetched from the cache the page put it in).
-        if ('serviceWorker' in navigator && !manualFrames) {
-          navigator.serviceWorker.register('sw.js').then(watchUpdates).catch(() => {});
-        }
+        if (whole) keepOffline();
       },
       onAppEnded: () => {
         stats.ended = true;
@@ -496,6 +516,7 @@
         game = null;
         document.getElementById('ended').hidden = false;
       },
+      onStartFailed: (code) => fail(errors.join('\n') || 'the game did not start (status ' + code + ')'),
       onExit: (code) => {
         if (code !== 0 && !stats.ended) fail(errors.join('\n') || 'exit status ' + code);
       },
@@ -524,6 +545,7 @@
       const music = await fetchStageRetrying('music', { received: 0 });
       writeAssets(module.FS, music);
       if (game) game._eng_page_assets_arrived(1);
+      keepOffline();
     } catch (error) {
       fail('Some of the game\'s files did not arrive: ' + reason(error));
     }
@@ -556,6 +578,7 @@
     gameSeconds: () => (game ? game._eng_page_game_seconds() : 0),
     readFile: (path) => (window.Module && window.Module.FS ? window.Module.FS.readFile(path) : null),
     stored: () => storage.stored(),
+    savesMade: () => storage.savesMade(),
     audioState: () => (audioContext() ? audioContext().state : null),
     checkForUpdate: async () => {
       const registration = await navigator.serviceWorker.getRegistration();

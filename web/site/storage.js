@@ -38,6 +38,7 @@
   let memoryKey = null;       // the device key of this run
   let keyKept = false;        // ... and it is stored, so what it enciphers can be read again
   let writes = Promise.resolve(); // the writes in order
+  let savesMade = 0;          // saves handed to the database
   let refusalSaid = false;
   let clearedSaid = false;
   let repairing = null;
@@ -307,6 +308,7 @@
         return 1;
       }
       latest = text;
+      savesMade += 1;
       queue([[SETTINGS, text]]);
       return 0;
     },
@@ -319,6 +321,7 @@
 
     isOwner() { return owner; },
     isScratch() { return scratch; },
+    savesMade: () => savesMade,
 
     // For tests: every write so far on the disk, then what the database holds (a fresh read).
     async stored() {

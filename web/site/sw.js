@@ -43,10 +43,12 @@ async function check(file, response) {
 async function install() {
   const cache = await caches.open(CACHE);
   for (const file of FILES) {
-    const kept = HASHED.test(file) ? await cache.match(file) : undefined;
+    // What the page put there is taken when it is of this build; the page is the same as './'.
+    const kept = file === 'index.html' ? await cache.match('./') : await cache.match(file);
     if (kept) {
       try {
         await check(file, kept);
+        if (file === 'index.html') await cache.put(file, kept);
         continue;
       } catch (e) {
         await cache.delete(file); // fetched again below

@@ -3,7 +3,7 @@
 // firefox), the game's page opened for a test, the desktop host run for the same inputs (on the
 // page's own assets), and the demo script's lines as touches.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -215,4 +215,31 @@ export function compareCanvas(page, png, levels) {
     }
     return { differing, worst, diff, pixels: want.length / 4 };
   }, png.toString('base64'), levels);
+}
+
+// Another build of the same game in `folder`: the same assets, the game's code and every page file
+// changed by a comment (`tag`), so each of them has a new name; its build id comes back.
+export function makeBuild(folder, tag) {
+  const s = scratch();
+  try {
+    const game = s.path('game');
+    const source = s.path('site');
+    mkdirSync(game);
+    cpSync(join(ROOT, 'web/site'), source, { recursive: true });
+    for (const name of ['page.css', 'page.js', 'storage.js', 'java.js']) {
+      appendFileSync(join(source, name), `\n/* ${tag} */\n`);
+    }
+    writeFileSync(join(game, 'tumblepaw.js'), readFileSync(join(ROOT, 'build-web/bin/tumblepaw.js'), 'utf8') + `\n// ${tag}\n`);
+    // A custom section at the end of the module: the same code, other bytes.
+    const name = Buffer.from('tumblepaw-test');
+    const payload = Buffer.concat([Buffer.from([name.length]), name, Buffer.from(tag)]);
+    writeFileSync(join(game, 'tumblepaw.wasm'), Buffer.concat([readFileSync(join(ROOT, 'build-web/bin/tumblepaw.wasm')),
+                                                                Buffer.from([0, payload.length]), payload]));
+    rmSync(folder, { recursive: true, force: true });
+    return execFileSync('python3', [join(ROOT, 'web/make-site.py'), '--assets', PAGE_ASSETS, '--game', game,
+                                    '--source', source, '--out', folder, '--demo', join(ROOT, 'host/demo.script'),
+                                    '--icon', join(ROOT, 'build-web/icon.svg')], { encoding: 'utf8' }).trim();
+  } finally {
+    s.remove();
+  }
 }
