@@ -27,7 +27,8 @@ export function scratch() {
   return { folder, path: (name) => join(folder, name), remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 
-export async function startBrowser({ extraArgs = [], caching, folder = SITE } = {}) {
+// `extraArgs`: chromium's further flags; `prefs`: firefox's further preferences.
+export async function startBrowser({ extraArgs = [], prefs = {}, caching, folder = SITE } = {}) {
   const site = await serve(folder, 0, caching ? { caching } : {});
   let browser;
   if (FIREFOX) {
@@ -38,9 +39,11 @@ export async function startBrowser({ extraArgs = [], caching, folder = SITE } = 
       extraPrefsFirefox: {
         'media.autoplay.default': 0, // sound without a gesture, as chromium's flag below
         'media.volume_scale': '0.0',
+        'media.cubeb.force_mock_context': true, // a sound device of its own: the machine may have none
         'dom.min_background_timeout_value': 4, // as chromium's no background throttling
         'dom.serviceWorkers.testing.enabled': true,
         'layout.frame_rate': -1,
+        ...prefs,
       },
     });
   } else {
@@ -95,13 +98,13 @@ export function printSave(settings, key) {
 }
 
 // The desktop host on the same script and clock, headless: its journal lines and its shots folder.
-export function desktopRun(scriptText, extra = []) {
+export function desktopRun(scriptText, extra = [], assets = PAGE_ASSETS) {
   const s = scratch();
   writeFileSync(s.path('run.script'), scriptText);
   execFileSync(HOST, ['--headless', '--script', s.path('run.script'), '--shots', s.path('shots'), '--clock',
                       String(CLOCK), '--settings', s.path('settings.xml'), '--device-key', KEY, '--events',
                       s.path('journal.jsonl'), '--throws', s.path('throws.csv'), '--log', 'error',
-                      '--assets', PAGE_ASSETS, ...extra],
+                      '--assets', assets, ...extra],
                { stdio: ['ignore', 'ignore', 'inherit'] });
   const lines = readFileSync(s.path('journal.jsonl'), 'utf8').split('\n').filter((l) => l !== '');
   const throws = readFileSync(s.path('throws.csv'), 'utf8');

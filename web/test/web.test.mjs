@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { CLOCK, ROOT, TEST_HOOKS, compareCanvas, desktopRun, frames, journal, openGame, play, printSave,
+import { CLOCK, FIREFOX, ROOT, TEST_HOOKS, compareCanvas, desktopRun, frames, journal, openGame, play, printSave,
          scriptSteps, startBrowser, stored } from './support.mjs';
 
 const DEMO = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
@@ -73,9 +73,21 @@ function fnv1a(text) {
 const GOLDEN = readFileSync(join(ROOT, 'tests/support/Golden.h'), 'utf8');
 const DEMO_JOURNAL_HASH = Number(/DEMO_JOURNAL_HASH = (0x[0-9a-f]+)/.exec(GOLDEN)[1]);
 
+const throwAt = (frame) => scriptSteps(`at ${frame} swipe 240.0 108.33 258.71 196.36 4`, frame + 10);
+const OPENING_SCRIPT = DEMO.split('\n').filter((l) => {
+  const m = /^at (\d+)/.exec(l);
+  return !m || Number(m[1]) <= OPENING;
+}).join('\n') + `\nat ${OPENING} quit\n`;
+
 describe('the whole demo in the page', () => {
-  it('writes the journal whose hash the native and arm64 suites assert', async () => {
-    const context = await world.browser.createBrowserContext(); // a new player: nothing saved yet
+  it('writes the journal whose hash the native and arm64 suites assert, on a scratch store', async () => {
+    const context = await world.browser.createBrowserContext();
+    // A player's progress first: a script must neither read it nor save over it.
+    const player = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context });
+    await play(player, throwAt(30), 300);
+    const progress = await stored(player);
+    assert.equal(printSave(progress.settings, progress.key).points, 1);
+    await player.close();
     const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}`,
                                 { context, test: { frames: 'manual' } });
     for (let chunk = 0; chunk < 20 && await page.evaluate(() => window.tumblepaw.running()); chunk += 1) {
@@ -83,8 +95,30 @@ describe('the whole demo in the page', () => {
     }
     const text = (await journal(page)).map((l) => l + '\n').join('');
     assert.equal(fnv1a(text), DEMO_JOURNAL_HASH, `0x${fnv1a(text).toString(16)}`);
+    assert.deepEqual(await stored(page), progress, 'the player\'s progress as it was');
     assert.deepEqual(page.errors, []);
     await context.close();
+  });
+
+  // Frames as fast as the browser makes them: a run that took the frames' real times would throw
+  // at other frames than the desktop.
+  it('steps one 1/60 s tick a frame with the display\'s frames: the desktop\'s journal frame for frame', async () => {
+    const fast = await startBrowser({ extraArgs: ['--disable-frame-rate-limit', '--disable-gpu-vsync'],
+                                      prefs: { 'layout.frame_rate': 240 } });
+    try {
+      const unroute = fast.site.route(/^\/opening\.script/, (request, response) => {
+        response.writeHead(200, { 'Content-Type': 'text/plain' });
+        response.end(OPENING_SCRIPT);
+      });
+      const page = await openGame(fast.browser, fast.site, `?script=opening.script&clock=${CLOCK}`, { test: null });
+      await page.waitForFunction(() => window.tumblepaw.stats.ended, { timeout: 60000 });
+      const desktop = desktopRun(OPENING_SCRIPT);
+      assert.deepEqual(await journal(page), desktop.lines);
+      desktop.remove();
+      unroute();
+    } finally {
+      await fast.close();
+    }
   });
 });
 
@@ -92,7 +126,6 @@ describe('saved progress', () => {
   it('comes back after a reload, and a reload right after a score-up\'s save loses nothing', async () => {
     const context = await world.browser.createBrowserContext();
     const page = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context });
-    const throwAt = (frame) => scriptSteps(`at ${frame} swipe 240.0 108.33 258.71 196.36 4`, frame + 10);
     await play(page, throwAt(30), 40);
     // Frame by frame until the score-up's save reaches the browser's storage, then reload at once.
     let before = await stored(page);
@@ -180,9 +213,11 @@ describe('the page around the game', () => {
     await context.close();
   });
 
-  it('stops while hidden without fast-forwarding after, and ends with "Play again"', async () => {
+  it('stops while hidden, sound suspended, without fast-forwarding after, and ends with "Play again"', async () => {
     const page = await openGame(world.browser, world.site, `?clock=${CLOCK}`, { test: null }); // frames from the display
     await page.waitForFunction(() => window.tumblepaw.frameCount() > 5);
+    await page.touchscreen.tap(5, 5); // sound starts after a touch
+    await page.waitForFunction(() => window.tumblepaw.audioState() === 'running', { timeout: 5000 });
     const setHidden = (hidden) => page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
@@ -190,15 +225,93 @@ describe('the page around the game', () => {
     }, hidden);
     await setHidden(true);
     const stopped = await page.evaluate(() => [window.tumblepaw.frameCount(), window.tumblepaw.gameSeconds()]);
+    await page.waitForFunction(() => window.tumblepaw.audioState() === 'suspended', { timeout: 5000 });
     await new Promise((r) => setTimeout(r, 1500));
     assert.deepEqual(await page.evaluate(() => [window.tumblepaw.frameCount(), window.tumblepaw.gameSeconds()]), stopped);
     await setHidden(false);
+    await page.waitForFunction(() => window.tumblepaw.audioState() === 'running', { timeout: 5000 });
     await new Promise((r) => setTimeout(r, 300));
     const [, seconds] = await page.evaluate(() => [window.tumblepaw.frameCount(), window.tumblepaw.gameSeconds()]);
     assert.ok(seconds - stopped[1] < 1.0, `after 0.3 s shown the game went on ${seconds - stopped[1]} s`);
     await page.keyboard.press('Escape'); // the back key on the main menu ends the app
     await page.waitForSelector('#ended:not([hidden])', { timeout: 5000 });
     assert.equal(await page.$eval('#again', (e) => e.textContent), 'Play again');
+    await page.close();
+  });
+});
+
+describe('on a phone', () => {
+  it('takes a swipe that ends on the letterbox bar at the finger\'s real position', async () => {
+    const page = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`,
+                                { viewport: { width: 700, height: 800, deviceScaleFactor: 1, hasTouch: true, isMobile: true } });
+    const left = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().left);
+    assert.equal(left, 110);
+    // From the animal to (560, 420): 80 design units right of the canvas, on the bar.
+    const steps = scriptSteps('at 30 swipe 240.0 108.33 560 420 4', 40).map((step) => ({ ...step, x: step.x + left }));
+    await play(page, steps, 300);
+    const rows = (await page.evaluate(() => window.tumblepaw.java.throws())).split('\r\n').filter((l) => l !== '');
+    assert.equal(rows.length, 2, rows.join('\n'));
+    const angle = Number(rows[1].split(',')[rows[0].split(',').indexOf('angle')]);
+    const real = (Math.atan2(420 - 108.33, 560 - 240) * 180) / Math.PI; // 44.2; at the canvas's edge 52.4
+    assert.ok(Math.abs(angle - real) < 0.5, `thrown at ${angle} degrees, the finger went at ${real.toFixed(1)}`);
+    await page.close();
+  });
+
+  it('asks for the phone upright in landscape on a touch screen, and nowhere else', async () => {
+    // Firefox emulates no touch screen for a page: one with a touch screen of its own.
+    const phone = FIREFOX ? await startBrowser({ prefs: { 'dom.maxtouchpoints.testing.value': 5 } }) : world;
+    const page = await openGame(phone.browser, phone.site, TEST_PAGE,
+                                { viewport: { width: 800, height: 400, deviceScaleFactor: 2, hasTouch: true, isMobile: true } });
+    const upright = () => page.evaluate(() => {
+      const box = document.getElementById('upright');
+      return box.hidden ? null : box.textContent.trim();
+    });
+    assert.equal(await upright(), 'Turn your phone upright');
+    await page.setViewport({ width: 400, height: 800, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await page.waitForFunction(() => document.getElementById('upright').hidden);
+    await page.close();
+    if (phone !== world) await phone.close();
+    const desk = await openGame(world.browser, world.site, TEST_PAGE, { viewport: { width: 900, height: 600 } });
+    assert.equal(await desk.evaluate(() => document.getElementById('upright').hidden), true, 'a desktop window');
+    await desk.close();
+  });
+});
+
+describe('the page\'s assets', () => {
+  // Quantised pictures and cut fonts against the originals, on the screens of the demo's opening:
+  // what the eye cannot tell apart (premultiplied by alpha, levels 0 to 255).
+  it('draw the opening\'s screens as the originals do, to the eye', async () => {
+    const original = desktopRun(OPENING_SCRIPT, [], join(ROOT, 'assets'));
+    const small = desktopRun(OPENING_SCRIPT);
+    const page = await world.browser.newPage();
+    await page.goto(world.site.url + 'demo.script');
+    const names = scriptSteps(DEMO, OPENING).filter((step) => step.kind === 'shot').map((step) => step.name);
+    for (const name of names) {
+      const { mean, far } = await page.evaluate(async (a, b) => {
+        const pixels = async (base64) => {
+          const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+          const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+          context.drawImage(image, 0, 0);
+          return context.getImageData(0, 0, image.width, image.height).data;
+        };
+        const [p, q] = [await pixels(a), await pixels(b)];
+        let sum = 0;
+        let farOff = 0;
+        for (let i = 0; i < p.length; i += 4) {
+          let worst = 0;
+          for (let c = 0; c < 3; c += 1) {
+            const d = Math.abs((p[i + c] * p[i + 3]) / 255 - (q[i + c] * q[i + 3]) / 255);
+            sum += d;
+            worst = Math.max(worst, d);
+          }
+          if (worst > 24) farOff += 1;
+        }
+        return { mean: sum / ((p.length / 4) * 3), far: farOff / (p.length / 4) };
+      }, original.shot(name).toString('base64'), small.shot(name).toString('base64'));
+      assert.ok(mean < 1.0 && far < 0.002, `${name}: ${mean.toFixed(2)} levels apart on average, ${(far * 100).toFixed(2)}% far off`);
+    }
+    original.remove();
+    small.remove();
     await page.close();
   });
 });
