@@ -22,7 +22,11 @@ int main(int argc, char** argv) {
     // why. Once the loop runs, the page's frames drive it and Run does not come back.
     const int status = host::Run(argc, argv, s_javaPart);
     if (status != 0) {
-        EM_ASM({ if (Module["onStartFailed"]) Module["onStartFailed"]($0); }, status);
+        EM_ASM(
+            {
+                if (Module["onStartFailed"]) Module["onStartFailed"]($0);
+            },
+            status);
     }
     return status;
 }

@@ -49,11 +49,11 @@ public:
     AudioBackend& backend() { return *m_pBackend; }
 
     // Files are relative to the asset root.
-    void  playBackgroundMusic(const std::string& file, bool loop);
-    void  stopBackgroundMusic();
-    void  pauseBackgroundMusic();
-    void  resumeBackgroundMusic();
-    void  setBackgroundMusicVolume(float volume);
+    void playBackgroundMusic(const std::string& file, bool loop);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void setBackgroundMusicVolume(float volume);
     // Plays the music asked for last again, as it stands (paused stays paused), when it may not
     // have loaded: its file arrived after it was asked for (a page's assets come in stages).
     void  replayBackgroundMusic();

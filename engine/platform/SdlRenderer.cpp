@@ -400,7 +400,12 @@ bool SdlRenderer::fingerToView(float x, float y, bool clamp, Point& view) const 
 
 // [textures] ---------------------------------------------------------------------------------
 
-Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface) {
+float SdlRenderer::directScale() const {
+    const float design = View::shared().designSize().width;
+    return m_bDirect && design > 0.0f && m_nWidth > 0 ? float(m_nWidth) / design : 1.0f;
+}
+
+Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, int logicalW, int logicalH) {
     if (!surface) {
         return nullptr;
     }
@@ -419,9 +424,12 @@ Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    auto* handle = new SdlTexture{texture, this};
+    auto*     handle = new SdlTexture{texture, this};
+    const int w = logicalW > 0 ? logicalW : surface->w;
+    const int h = logicalH > 0 ? logicalH : surface->h;
+    handle->density = float(surface->w) / float(w);
     m_aTextures.insert(handle);
-    return Texture::adopt(handle, surface->w, surface->h, destroyTexture);
+    return Texture::adopt(handle, w, h, destroyTexture);
 }
 
 Texture* SdlRenderer::loadTexture(const std::string& absolutePath) {
@@ -458,7 +466,16 @@ TTF_Font* SdlRenderer::font(const std::string& file, int points) {
 }
 
 Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style) {
-    TTF_Font* ttf = font(style.fontFile, fontPoints(style));
+    // A page on a dense screen draws text at its real pixels (the texture keeps the design size,
+    // so the layout is the same), not a design-size label scaled up.
+    const float scale = directScale();
+    Size        design{};
+    if (scale > 1.0f && !text.empty() && !measureText(text, style, design)) {
+        return nullptr;
+    }
+    const bool dense = scale > 1.0f && design.width > 1.0f;
+    TTF_Font*  ttf = font(style.fontFile,
+                         dense ? std::max(1, int(std::lround(style.fontSize * scale))) : fontPoints(style));
     if (!ttf) {
         return nullptr;
     }
@@ -478,7 +495,9 @@ Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style
         }
         SDL_FillRect(surface, nullptr, 0);
     }
-    Texture* texture = textureFromSurface(surface);
+    Texture* texture = dense && surface->w > 1 ? textureFromSurface(surface, int(std::lround(design.width)),
+                                                                    int(std::lround(design.height)))
+                                               : textureFromSurface(surface);
     SDL_FreeSurface(surface);
     return texture;
 }
@@ -566,6 +585,17 @@ void SdlRenderer::drawQuad(const Quad& quad) {
 
     SDL_Texture* texture = handle->texture;
     SDL_SetTextureAlphaMod(texture, quad.opacity);
+    // A page on a dense screen scales pictures up smoothly, not in steps.
+    if (const bool linear = m_bDirect && (sx > 1.01f || handle->density > 1.0f); linear != handle->linear) {
+        SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        const_cast<SdlTexture*>(handle)->linear = linear;
+    }
+    const SDL_Rect units = source; // in the Texture's units, as its size
+    if (handle->density != 1.0f) {
+        const float d = handle->density;
+        source = {int(std::lround(float(units.x) * d)), int(std::lround(float(units.y) * d)),
+                  int(std::lround(float(units.w) * d)), int(std::lround(float(units.h) * d))};
+    }
 
     const float lengthX = std::sqrt(dot(ex, ex));
     const float lengthY = std::sqrt(dot(ey, ey));
@@ -604,9 +634,9 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         // as triangles instead, which blend alike on every processor (its texels are approximate
         // either way); a whole picture at its own size is turned as it is.
         const SDL_FRect target{centre.x - dw / 2.0f, centre.y - dh / 2.0f, dw, dh};
-        const bool      whole = source.x == 0 && source.y == 0 && source.w == quad.texture->pixelsWide() &&
-                           source.h == quad.texture->pixelsHigh() && int(dw) == source.w &&
-                           int(dh) == source.h;
+        const bool      whole = handle->density == 1.0f && source.x == 0 && source.y == 0 &&
+                           source.w == quad.texture->pixelsWide() && source.h == quad.texture->pixelsHigh() &&
+                           int(dw) == source.w && int(dh) == source.h;
         if (whole || std::fabs(std::remainder(degrees, 90.0)) < 1e-3) {
             SDL_RenderCopyExF(m_pRenderer, texture, &source, &target, degrees, nullptr, flip);
             return;
@@ -615,8 +645,8 @@ void SdlRenderer::drawQuad(const Quad& quad) {
 
     // Sheared or turned: two triangles.
     const float      tw = float(quad.texture->pixelsWide()), th = float(quad.texture->pixelsHigh());
-    const float      u0 = float(source.x) / tw, u1 = float(source.x + source.w) / tw;
-    const float      v0 = float(source.y) / th, v1 = float(source.y + source.h) / th;
+    const float      u0 = float(units.x) / tw, u1 = float(units.x + units.w) / tw;
+    const float      v0 = float(units.y) / th, v1 = float(units.y + units.h) / th;
     const SDL_Color  colour{255, 255, 255, quad.opacity};
     const Vec        p1 = origin + ex * extentX, p3 = origin + ey * extentY, p2 = p1 + ey * extentY;
     const SDL_Vertex vertices[4] = {{{origin.x, origin.y}, colour, {u0, v0}},

@@ -46,6 +46,9 @@ struct WindowOptions {
 struct SdlTexture {
     SDL_Texture* texture; // null once the renderer that made it is gone
     SdlRenderer* owner;   // not owned; null once gone
+    // Stored pixels per unit of the Texture's size: above 1 for text drawn at a page's real pixels.
+    float density = 1.0f;
+    bool  linear = false; // sampled with linear filtering (last set)
 };
 
 class SdlRenderer final : public Renderer {
@@ -64,7 +67,8 @@ public:
     Texture* renderText(const std::string& text, const TextStyle& style) override;
     bool     measureText(const std::string& text, const TextStyle& style, Size& size) override;
     // Wraps an SDL surface as a texture of this renderer (the surface stays the caller's).
-    Texture* textureFromSurface(SDL_Surface* surface);
+    // `logicalW` x `logicalH`: the Texture's size when the surface holds more pixels (0: its own).
+    Texture* textureFromSurface(SDL_Surface* surface, int logicalW = 0, int logicalH = 0);
 
     void beginFrame(Color4 clear) override;
     void drawQuad(const Quad& quad) override;
@@ -127,6 +131,7 @@ private:
     bool          m_bFrameDone = false; // a frame was finished since the start (window: and kept)
     bool          m_bKeepNext = false;  // window: read the next frame back before presenting it
     bool          m_bDirect = false;    // window: drawn straight into it, no picture (a page)
+    float         directScale() const;  // a page's output pixels per design unit (1 elsewhere)
 
     std::unordered_set<SdlTexture*>                  m_aTextures; // every live texture of this renderer
     std::map<std::pair<std::string, int>, TTF_Font*> m_aFonts;    // (full path, points)

@@ -31,7 +31,16 @@
   let failed = false;
   const stats = { started: performance.now(), firstFrame: null, menuReady: null, allReady: null, ended: false };
   const manualFrames = test.frames === 'manual';
-  const software = test.renderer === 'software';
+  // Without WebGL the game draws with SDL's software renderer, which fills a canvas of its CSS size.
+  const webgl = (() => {
+    try {
+      const probe = document.createElement('canvas');
+      return Boolean(probe.getContext('webgl2') || probe.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  })();
+  const software = test.renderer === 'software' || !webgl;
   const scripted = params.has('script');
 
   // [notices] --------------------------------------------------------------------------------

@@ -315,3 +315,49 @@ describe('the page\'s assets', () => {
     await page.close();
   });
 });
+
+describe('on a dense screen', () => {
+  // At three device pixels a design unit, a picture scaled in steps changes colour only every third
+  // pixel; scaled smoothly, and text drawn at the real pixels, it changes between them too.
+  it('draws pictures and text smooth at DPR 3, not in steps', async () => {
+    const page = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, {
+      test: { frames: 'manual' }, viewport: { width: 480, height: 800, deviceScaleFactor: 3, hasTouch: true, isMobile: true } });
+    // Without WebGL (headless firefox here) the software renderer draws at the CSS size, and the
+    // browser scales the canvas up smoothly.
+    const webgl = await page.evaluate(() => Boolean(document.createElement('canvas').getContext('webgl')));
+    assert.deepEqual(await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]),
+                     webgl ? [1440, 2400] : [480, 800]);
+    await frames(page, 20);
+    const shot = Buffer.from(await page.screenshot({ clip: { x: 0, y: 0, width: 480, height: 800 } }));
+    // Regions in CSS pixels: the whole room, and the score's digit (text).
+    const regions = { room: [0, 0, 480, 800], text: [160, 50, 40, 50], corner: [400, 700, 80, 100] };
+    const shares = await page.evaluate(async (base64, areas) => {
+      const image = await createImageBitmap(await (await fetch('data:image/png;base64,' + base64)).blob());
+      const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+      context.drawImage(image, 0, 0);
+      const out = { size: [image.width, image.height] };
+      for (const [name, [x, y, w, h]] of Object.entries(areas)) {
+        const data = context.getImageData(x * 3, y * 3, w * 3, h * 3).data;
+        let inside = 0;
+        let all = 0;
+        for (let row = 0; row < h * 3; row += 1) {
+          for (let col = 0; col + 1 < w * 3; col += 1) {
+            const p = 4 * (row * w * 3 + col);
+            const differs = Math.abs(data[p] - data[p + 4]) + Math.abs(data[p + 1] - data[p + 5]) + Math.abs(data[p + 2] - data[p + 6]) > 6;
+            if (!differs) continue;
+            all += 1;
+            if (col % 3 !== 2) inside += 1; // both pixels of one design unit
+          }
+        }
+        out[name] = all ? inside / all : 0;
+        out[name + 'Lit'] = data.some((v, i) => i % 4 !== 3 && v > 16); // not black: the frame fills the canvas
+      }
+      return out;
+    }, shot.toString('base64'), regions);
+    assert.deepEqual(shares.size, [1440, 2400]);
+    assert.ok(shares.cornerLit, 'the frame reaches the canvas\'s far corner');
+    assert.ok(shares.room > 0.3, `the room: ${(shares.room * 100).toFixed(0)}% of the colour changes inside a design unit`);
+    assert.ok(shares.text > 0.3, `the score's text: ${(shares.text * 100).toFixed(0)}% inside a design unit`);
+    await page.close();
+  });
+});

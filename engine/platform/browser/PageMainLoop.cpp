@@ -46,12 +46,12 @@ namespace eng {
 namespace {
 const char* const TAG = "PageLoop";
 
-constexpr double MAX_DELTA = 0.25; // seconds: a stalled page slows down rather than jumps
-constexpr double TICK = 1.0 / 60.0; // a scripted run's frame
+constexpr double MAX_DELTA = 0.25;       // seconds: a stalled page slows down rather than jumps
+constexpr double TICK = 1.0 / 60.0;      // a scripted run's frame
 constexpr double DECODE_BUDGET_MS = 3.0; // pictures decoded ahead in one frame, after the first
 // A touch far off the canvas is still a real position (a swipe may end on the letterbox bar),
 // within reason.
-constexpr float  TOUCH_REACH = 8.0f; // canvas sizes beyond each edge
+constexpr float   TOUCH_REACH = 8.0f; // canvas sizes beyond each edge
 const char* const PICTURES = "Resource";
 
 // The page's frame clock: the time between frames as measured, or the step a test gives.
@@ -253,7 +253,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_touches(int phase, int count, cons
     eng::TouchList list;
     const float    width = float(renderer->outputWidth()), height = float(renderer->outputHeight());
     const auto     within = [](float fraction) {
-        return std::clamp(std::isfinite(fraction) ? fraction : 0.0f, -eng::TOUCH_REACH, 1.0f + eng::TOUCH_REACH);
+        return std::clamp(std::isfinite(fraction) ? fraction : 0.0f, -eng::TOUCH_REACH,
+                          1.0f + eng::TOUCH_REACH);
     };
     for (int i = 0; i < count; ++i) {
         const eng::Point location{within(xy[2 * i]) * width, within(xy[2 * i + 1]) * height};
