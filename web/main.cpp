@@ -11,8 +11,15 @@
 #include "host/Host.h"
 #include "web/PageJavaPart.h"
 
+// clang-format off
+EM_JS(void, tp_page_start_failed, (int status), {
+    if (Module["onStartFailed"]) Module["onStartFailed"](status);
+});
+// clang-format on
+
 int main(int argc, char** argv) {
-    // The test page draws with SDL's software renderer, the same pixels as the offscreen one.
+    // The test page draws with SDL's software renderer, the same pixels as the offscreen one; so
+    // does a browser without WebGL.
     if (EM_ASM_INT({ return Module["softwareRenderer"] ? 1 : 0; })) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
@@ -22,11 +29,7 @@ int main(int argc, char** argv) {
     // why. Once the loop runs, the page's frames drive it and Run does not come back.
     const int status = host::Run(argc, argv, s_javaPart);
     if (status != 0) {
-        EM_ASM(
-            {
-                if (Module["onStartFailed"]) Module["onStartFailed"]($0);
-            },
-            status);
+        tp_page_start_failed(status);
     }
     return status;
 }

@@ -94,7 +94,7 @@ def main():
 
     html = (source / 'index.html').read_text()
     html = html.replace('"icon.svg"', f'"{names["icon.svg"]}"')
-    for plain in PAGE_FILES:
+    for plain in PAGE_FILES + ('tumblepaw.wasm', 'tumblepaw.js', 'assets-menu.pack'):
         html = html.replace(f'"{plain}"', f'"{names[plain]}"')
     html = html.replace('@BUILD@', build)
     (out / 'index.html').write_text(html)

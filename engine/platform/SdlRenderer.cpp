@@ -441,6 +441,14 @@ Texture* SdlRenderer::loadTexture(const std::string& absolutePath) {
         ENG_LOGE(TAG, "picture \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
         return nullptr;
     }
+    // Every picture as RGBA, as the game's own are stored: a palette picture (a smaller copy of one)
+    // would otherwise take another texture format and a slower copy on the software renderer.
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            SDL_FreeSurface(surface);
+            surface = wide;
+        }
+    }
     Texture* texture = textureFromSurface(surface);
     SDL_FreeSurface(surface);
     return texture;

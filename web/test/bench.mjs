@@ -1,24 +1,31 @@
-// scripts/test-web --bench: the page's two performance figures, in headless chromium on 127.0.0.1.
-//   1. Time from the page's load to its first drawn frame (the main menu), and the bytes sent;
-//      the site's size gzip-compressed (what a compressing static host sends).
-//   2. The cost of every frame of the demo (64 s of play) in the page, on SDL's software renderer
+// scripts/test-web --bench: the page's performance figures, in headless chromium on 127.0.0.1.
+//   1. A first visit on a phone as Lighthouse's mobile profile has it (150 ms round trip,
+//      1.6 Mbit/s down, 750 kbit/s up, the processor 4x slower; 360 x 640 at DPR 2), medians of
+//      3 fresh visits: the page's own loading screen, the main menu's first frame, every stage in,
+//      a room's first frame after the tap on its picture, the bytes transferred in all (every file,
+//      the service worker's included, gzip as served), and the second visit's main menu.
+//   2. The frames of the demo's rooms at 4x slower with the page's own renderer: those over 16.7 ms.
+//   3. The cost of every frame of the demo (64 s of play) in the page, on SDL's software renderer
 //      into the canvas, against the desktop host's offscreen software renderer on the same machine
 //      (tp_bench_demo_frames): the same script, clock and frames. The busiest play frames are the
 //      flight frames of the demo's throws; their cost in the page over the native cost is the ratio.
-//   3. The frames over 8 ms of the same demo with the page's own renderer (what a player's page
-//      draws with), once as Chromium compiles WebAssembly by default (lazily: a function the first
-//      time it runs) and once with every function compiled at load.
+//   4. The frames over 8 ms of the same demo with the page's own renderer at full speed, once as
+//      Chromium compiles WebAssembly by default (lazily) and once with every function compiled at load.
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { gzipSync } from 'node:zlib';
-import { CLOCK, ROOT, SITE, openGame, startBrowser } from './support.mjs';
+import { CLOCK, ROOT, openGame, startBrowser } from './support.mjs';
 
-const LOADS = 5;
+const VISITS = 3;
+const PHONE = { width: 360, height: 640, deviceScaleFactor: 2, hasTouch: true, isMobile: true };
+const NETWORK = { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 93750 };
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 };
+const seconds = (ms) => (ms / 1000).toFixed(2) + ' s';
+const script = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
+const shots = new Set([...script.matchAll(/^at (\d+) shot /gm)].map((m) => Number(m[1])));
 
 // The demo played frame by frame in a page opened with manual frames: each frame's milliseconds.
 const playedFrames = (page) => page.evaluate(() => {
@@ -30,42 +37,114 @@ const playedFrames = (page) => page.evaluate(() => {
   return ms;
 });
 
+// A design point of the 480 x 800 game on the phone's letterboxed canvas, in CSS pixels.
+const onPhone = async (page, x, y) => {
+  const rect = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  return { x: rect.left + (x / 480) * rect.width, y: rect.top + ((800 - y) / 800) * rect.height };
+};
+
+async function phoneVisit(world) {
+  const context = await world.browser.createBrowserContext(); // nothing cached, no service worker yet
+  const page = await context.newPage();
+  await page.setViewport(PHONE);
+  const client = await page.createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.emulateNetworkConditions', NETWORK);
+  await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  let bytes = 0;
+  client.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  // The worker's own fetches count too: its target gets the same network.
+  const workers = [];
+  world.browser.on('targetcreated', async (target) => {
+    if (target.type() !== 'service_worker' || target.browserContext() !== context) return;
+    const session = await target.createCDPSession();
+    workers.push(session);
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', NETWORK);
+    session.on('Network.loadingFinished', (event) => { bytes += event.encodedDataLength; });
+  });
+  await page.evaluateOnNewDocument(() => {
+    window.addEventListener('touchend', () => { window.tumblepawLastTouchEnd = performance.now(); }, true);
+  });
+  await page.goto(world.site.url + `?clock=${CLOCK}`);
+  await page.waitForFunction(() => window.tumblepaw.stats.firstFrame !== null, { timeout: 60000, polling: 50 });
+  await page.waitForFunction(() => window.tumblepaw.ready(), { timeout: 60000, polling: 50 });
+  const stats = await page.evaluate(() => ({
+    ...window.tumblepaw.stats,
+    paint: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null,
+  }));
+  // Play, then the first room's picture: its first frame after the tap.
+  const play = await onPhone(page, 236.55, 384.33);
+  await page.touchscreen.tap(play.x, play.y);
+  await page.waitForFunction(() => window.tumblepaw.java.journal().some((l) => l.includes('"levelselect"')),
+                             { timeout: 20000, polling: 50 });
+  await new Promise((r) => setTimeout(r, 1500));
+  const room = await onPhone(page, 240, 366.67);
+  const before = await page.evaluate(() => window.tumblepaw.java.journal().length);
+  await page.touchscreen.tap(room.x, room.y);
+  const roomMs = await page.evaluate((count) => new Promise((resolve) => {
+    const watch = () => {
+      if (window.tumblepaw.java.journal().length > count) {
+        // The frame that started the room is drawn; the next one is the room's first shown.
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - window.tumblepawLastTouchEnd)));
+      } else {
+        requestAnimationFrame(watch);
+      }
+    };
+    watch();
+  }), before);
+  // Every file in, the worker's too.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60000, polling: 100 });
+  await new Promise((r) => setTimeout(r, 1000));
+  const firstBytes = bytes;
+  // The second visit: the worker serves the site.
+  await page.reload();
+  await page.waitForFunction(() => window.tumblepaw.stats.firstFrame !== null, { timeout: 60000, polling: 50 });
+  const second = await page.evaluate(() => window.tumblepaw.stats.firstFrame);
+  await context.close();
+  return { ...stats, roomMs, bytes: firstBytes, second };
+}
+
 const world = await startBrowser();
 try {
-  // [first frame]
-  const times = [];
-  let bytes = 0;
-  for (let n = 0; n < LOADS; n += 1) {
-    const context = await world.browser.createBrowserContext(); // nothing cached, no service worker yet
-    const page = await context.newPage();
-    await page.setViewport({ width: 480, height: 800, deviceScaleFactor: 1 });
+  // [a first visit on a phone]
+  const visits = [];
+  for (let n = 0; n < VISITS; n += 1) visits.push(await phoneVisit(world));
+  const row = (name, key, goal, format = seconds) => {
+    const values = visits.map((v) => v[key]);
+    console.log(`  ${name}: ${format(median(values))} (${values.map(format).join(', ')})${goal ? ', goal ' + goal : ''}`);
+  };
+  console.log(`a first visit on Lighthouse's mobile profile (medians of ${VISITS}):`);
+  row('the loading screen (first paint)', 'paint', '1.0 s');
+  row('the game\'s code running, the main menu\'s assets in', 'menuReady', null);
+  row('the main menu\'s first frame', 'firstFrame', '5 s');
+  row('every stage in, pictures decoded', 'allReady', null);
+  row('a room\'s first frame after the tap', 'roomMs', '1 s');
+  row('transferred in all', 'bytes', '2 MiB', (b) => (b / 1048576).toFixed(2) + ' MiB');
+  row('the second visit\'s main menu', 'second', '1.5 s');
+
+  // [the rooms at 4x slower]
+  {
+    const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}`, { test: { frames: 'manual' } });
     const client = await page.createCDPSession();
-    await client.send('Network.enable');
-    let received = 0;
-    client.on('Network.loadingFinished', (event) => { received += event.encodedDataLength; });
-    await page.goto(world.site.url + `?clock=${CLOCK}`);
-    await page.waitForFunction(() => window.tumblepaw.stats.firstFrame !== null, { timeout: 30000 });
-    times.push(await page.evaluate(() => window.tumblepaw.stats.firstFrame));
-    bytes = received; // up to the first frame (the service worker's copy comes after)
-    await context.close();
+    await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const costs = await playedFrames(page);
+    await page.close();
+    const slow = costs.map((ms, f) => (ms > 16.7 && !shots.has(f) ? `${f} (${ms.toFixed(0)} ms)` : '')).filter((t) => t);
+    console.log(`the demo at 4x slower, the page's own renderer: ${slow.length} of ${costs.length - shots.size} frames ` +
+                `over 16.7 ms${slow.length ? ': ' + slow.join(', ') : ''} (goal none)`);
   }
-  let gzipped = 0;
-  for (const name of readdirSync(SITE)) gzipped += gzipSync(readFileSync(join(SITE, name)), { level: 9 }).length;
-  console.log(`first frame: ${median(times).toFixed(0)} ms after the page's load (median of ${LOADS}; ` +
-              `${times.map((t) => t.toFixed(0)).join(', ')}), goal 1500 ms`);
-  console.log(`transferred to the first frame: ${bytes} bytes as served (no compression); the site gzip-compressed: ${gzipped} bytes ` +
-              `(${(gzipped / 1048576).toFixed(2)} MiB), goal under 4 MiB`);
 
   // [frame cost]
-  const script = readFileSync(join(ROOT, 'host/demo.script'), 'utf8');
   const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}`);
   const web = await playedFrames(page);
   await page.close();
   const printed = execFileSync(join(ROOT, 'build/bin/tp_bench_demo_frames'), [join(ROOT, 'host/demo.script'), String(CLOCK)],
                                { encoding: 'utf8' });
   const native = JSON.parse(printed.split('\n').find((line) => line.startsWith('{"ms":'))).ms;
-  // Frames that write a screenshot (a PNG encoded) are the script's, not the game's: left out.
-  const shots = new Set([...script.matchAll(/^at (\d+) shot /gm)].map((m) => Number(m[1])));
   // The flight frames: from each swipe's end to the 51st tick after it.
   const flight = [];
   for (const m of script.matchAll(/^at (\d+) swipe .* (\d+)\s*(#.*)?$/gm)) {
