@@ -596,7 +596,7 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     // A page on a dense screen scales pictures up smoothly, not in steps.
     if (const bool linear = m_bDirect && (sx > 1.01f || handle->density > 1.0f); linear != handle->linear) {
         SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        const_cast<SdlTexture*>(handle)->linear = linear;
+        handle->linear = linear;
     }
     const SDL_Rect units = source; // in the Texture's units, as its size
     if (handle->density != 1.0f) {

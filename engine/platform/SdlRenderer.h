@@ -47,8 +47,8 @@ struct SdlTexture {
     SDL_Texture* texture; // null once the renderer that made it is gone
     SdlRenderer* owner;   // not owned; null once gone
     // Stored pixels per unit of the Texture's size: above 1 for text drawn at a page's real pixels.
-    float density = 1.0f;
-    bool  linear = false; // sampled with linear filtering (last set)
+    float        density = 1.0f;
+    mutable bool linear = false; // sampled with linear filtering (last set)
 };
 
 class SdlRenderer final : public Renderer {
