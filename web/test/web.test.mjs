@@ -149,6 +149,31 @@ describe('saved progress', () => {
   });
 });
 
+describe('progress an older page kept', () => {
+  it('moves from localStorage into IndexedDB, whole', async () => {
+    const first = await world.browser.createBrowserContext();
+    const player = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context: first });
+    await play(player, throwAt(30), 300);
+    const progress = await stored(player);
+    assert.equal(printSave(progress.settings, progress.key).points, 1);
+    await first.close();
+    // The same progress as the page before IndexedDB kept it.
+    const context = await world.browser.createBrowserContext();
+    const blank = await context.newPage();
+    await blank.goto(world.site.url + 'demo.script');
+    await blank.evaluate((p) => {
+      localStorage.setItem('tumblepaw/settings.xml', p.settings);
+      localStorage.setItem('tumblepaw/device.key', p.key);
+    }, progress);
+    await blank.close();
+    const page = await openGame(world.browser, world.site, `${TEST_PAGE}&level=1`, { context });
+    assert.deepEqual(await stored(page), progress);
+    assert.deepEqual(await page.evaluate(() => [localStorage.getItem('tumblepaw/settings.xml'),
+                                                localStorage.getItem('tumblepaw/device.key')]), [null, null]);
+    await context.close();
+  });
+});
+
 describe('the frame rate', () => {
   // The same throw from the same moment at 60, 120 and 30 frames a second: the same outcome, ending
   // after the same game time (51 ticks of flight, the fade and the results), within one frame.
