@@ -280,10 +280,14 @@ bool MainLoop::drawsThroughPicture() {
 
 int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     Director& director = Director::shared();
-    director.becomeMainThread(); // the thread the host called in on: the JVM's, under a JVM
+    director.becomeMainThread(); // the thread the host called in on: a JVM host's render thread
+    GameLock& gameLock = director.gameLock();
+    gameLock.lock(); // released between frames, so another thread may apply a call then
     if (!application.applicationDidFinishLaunching()) {
         ENG_LOGE("MainLoop", "the application did not finish launching");
+        director.finish();
         director.reset();
+        gameLock.unlock();
         return 0;
     }
     SdlRenderer* window = platformSdlRenderer();
@@ -317,14 +321,19 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
         if (director.hasEnded()) {
             break;
         }
+        gameLock.unlock();
+        gameLock.yieldToWaiters();
         if (window && pacer) {
             pacer->present(*window, interval);
             if (options.presented) {
                 options.presented(frames - 1);
             }
         }
+        gameLock.lock();
     }
+    director.finish(); // from here on a call is refused; one posted and not yet run keeps its save
     director.reset();
+    gameLock.unlock();
     return frames;
 }
 

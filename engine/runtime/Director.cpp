@@ -3,12 +3,60 @@
 #include "engine/action/ActionRunner.h"
 #include "engine/base/Object.h"
 #include "engine/platform/Renderer.h"
+#include "engine/platform/Settings.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
 
 namespace eng {
+
+// [lock] -------------------------------------------------------------------------------------
+
+void GameLock::lock() {
+    if (heldByThisThread()) {
+        ++m_nDepth;
+        return;
+    }
+    if (!m_mutex.try_lock()) {
+        m_nWaiting.fetch_add(1, std::memory_order_relaxed);
+        m_mutex.lock();
+        m_nWaiting.fetch_sub(1, std::memory_order_relaxed);
+    }
+    m_owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    m_nDepth = 1;
+}
+
+void GameLock::unlock() {
+    if (--m_nDepth > 0) {
+        return;
+    }
+    m_owner.store(std::thread::id(), std::memory_order_relaxed);
+    m_mutex.unlock();
+}
+
+void GameLock::yieldToWaiters() {
+    // A waiter counts itself before it blocks and uncounts itself once it holds the lock.
+    while (m_nWaiting.load(std::memory_order_relaxed) > 0) {
+        std::this_thread::yield();
+    }
+}
+
+GameLock::Released::Released(GameLock& lock) : m_lock(lock), m_nDepth(0) {
+    if (!m_lock.heldByThisThread()) {
+        return;
+    }
+    m_nDepth = m_lock.m_nDepth;
+    m_lock.m_nDepth = 1;
+    m_lock.unlock();
+}
+
+GameLock::Released::~Released() {
+    if (m_nDepth > 0) {
+        m_lock.lock();
+        m_lock.m_nDepth = m_nDepth;
+    }
+}
 
 Director::Director()
     : m_pScheduler(new Scheduler()), m_pActions(new ActionRunner()), m_pTouches(new TouchDispatcher()) {}
@@ -119,15 +167,68 @@ void Director::post(std::function<void()> work) {
     m_bAnyPosted.store(true, std::memory_order_release);
 }
 
+bool Director::postWhileAnimating(std::function<void()> work) {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    if (m_eStage != Stage::Running || !m_bAnimating) {
+        return false;
+    }
+    m_aPosted.push_back(std::move(work));
+    m_bAnyPosted.store(true, std::memory_order_release);
+    return true;
+}
+
+void Director::stopAnimation() {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    m_bAnimating = false;
+}
+
+void Director::startAnimation() {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    m_bAnimating = true;
+}
+
+Director::Stage Director::stage() const {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    return m_eStage;
+}
+
 bool Director::isMainThread() const {
     const std::lock_guard<std::mutex> lock(m_postLock);
-    return !m_bHasMainThread || m_mainThread == std::this_thread::get_id();
+    return m_bHasMainThread && m_mainThread == std::this_thread::get_id();
 }
 
 void Director::becomeMainThread() {
     const std::lock_guard<std::mutex> lock(m_postLock);
     m_mainThread = std::this_thread::get_id();
     m_bHasMainThread = true;
+    m_eStage = Stage::Running;
+    m_bRunningHere = true;
+}
+
+void Director::finish() {
+    {
+        const std::lock_guard<std::mutex> lock(m_postLock);
+        m_eStage = Stage::Over;
+        m_bRunningHere = false;
+    }
+    const Settings::Batch oneSave;
+    while (m_bAnyPosted.load(std::memory_order_acquire)) {
+        runPosted();
+    }
+}
+
+void Director::runPostedNow() {
+    const GameLock::Hold   held(m_gameLock);
+    const Settings::Batch oneSave;
+    runPosted();
+}
+
+void Director::forgetMainThread() {
+    const std::lock_guard<std::mutex> lock(m_postLock);
+    m_bHasMainThread = false;
+    m_mainThread = std::thread::id();
+    m_eStage = Stage::NotStarted;
+    m_bRunningHere = false;
 }
 
 void Director::runPosted() {
@@ -152,16 +253,22 @@ void Director::runPosted() {
 // [frame] ------------------------------------------------------------------------------------
 
 void Director::runFrame(double dt) {
-    if (!m_bHasMainThread) {
+    if (!m_bRunningHere) {
         becomeMainThread();
     }
+    // The saves of the frame (a score, the Java part's calls) reach the file together, at its end.
+    const Settings::Batch oneSave;
     if (m_bEnded) {
         m_aInput.clear();
         purgeScenes();
         ReleasePool::shared().drain();
         return;
     }
+    runPosted();
     if (!m_bAnimating) {
+        // What was posted before the pause took effect runs now, not at a resume that may never
+        // come; from the pause on, the Java part's calls save without waiting for a frame.
+        runPosted();
         // A paused app takes no input, but a cancel still arrives: the touches the system took as the
         // app went to the background must not stay down until it comes back.
         std::erase_if(m_aInput, [](const QueuedInput& input) {
@@ -172,7 +279,6 @@ void Director::runFrame(double dt) {
         return;
     }
     const float delta = float(dt > 0.0 ? dt : 0.0);
-    runPosted();
     applyPendingScene();
     deliverInput();
     m_pScheduler->update(delta);
@@ -182,7 +288,8 @@ void Director::runFrame(double dt) {
         purgeScenes();
     }
     ReleasePool::shared().drain();
-    ++m_nFrames;
+    // Only this thread writes it: a plain increment, which other threads read whole.
+    m_nFrames.store(m_nFrames.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 void Director::reset() {
@@ -199,10 +306,10 @@ void Director::reset() {
     // Scene destructors may have left timers or actions of nodes kept alive elsewhere.
     m_pActions->removeAll();
     m_pScheduler->unscheduleEverything();
-    m_bAnimating = true;
+    startAnimation();
     m_bEnded = false;
     m_bDrawNext = false;
-    m_nFrames = 0;
+    m_nFrames.store(0, std::memory_order_relaxed);
 }
 
 } // namespace eng
