@@ -37,6 +37,9 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
     const auto& steps = m_script.steps;
     for (; m_nNext < steps.size() && steps[m_nNext].frame <= frame; ++m_nNext) {
         const Step& step = steps[m_nNext];
+        if (m_activity && m_activity(step)) {
+            continue;
+        }
         switch (step.kind) {
         case Step::Kind::Touch:
             deliverTouch(step);

@@ -22,6 +22,11 @@ public:
     bool beforeFrame(int64_t frame); // false once the script has quit
     void afterFrame(int64_t frame);
 
+    // A host whose app's Activity hears of the system's doings (the JVM host's UI thread) takes the
+    // background, foreground and back-key steps here: true when it took the step.
+    using ActivityDelivery = std::function<bool(const Step& step)>;
+    void setActivityDelivery(ActivityDelivery deliver) { m_activity = std::move(deliver); }
+
     int shotsWritten() const { return m_nShots; }
     // A screenshot could not be written: said once when it happened; the run goes on.
     bool outputFailed() const { return m_shotFailure.failed(); }
@@ -31,7 +36,8 @@ private:
 
     const Script& m_script;
     std::string   m_sShotsDir;
-    JavaDelivery  m_java;
+    JavaDelivery     m_java;
+    ActivityDelivery m_activity;
     size_t        m_nNext = 0;      // first step not yet delivered before its frame
     size_t        m_nNextAfter = 0; // first step not yet handled after its frame
     bool          m_bQuit = false;

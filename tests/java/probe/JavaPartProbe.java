@@ -1,4 +1,4 @@
-import com.tumblepaw.host.Launcher;
+import com.tumblepaw.host.GameActivity;
 import com.tumblepaw.jni.JavaPart;
 import com.tumblepaw.jni.JniHelper;
 
@@ -7,7 +7,7 @@ public final class JavaPartProbe {
     /** Loads the library already mapped into the test (the same copy) and journals its frames. */
     public static void load(String library) {
         System.load(library);
-        JavaPart.setFrameSource(Launcher::nativeFrame);
+        JavaPart.setFrameSource(GameActivity::nativeFrame);
     }
 
     public static void scene(int type, int amount, int index) {

@@ -1,57 +1,66 @@
 package com.tumblepaw.host;
 
-import com.tumblepaw.jni.JavaPart;
 import java.io.IOException;
+import java.lang.reflect.InvocationTargetException;
+import java.lang.reflect.Method;
+import java.net.URL;
+import java.net.URLClassLoader;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Paths;
-import java.util.ArrayList;
-import java.util.List;
 
 /**
- * The JVM host: loads the game library (its JNI_OnLoad hands this VM to the engine's bridge) and
- * runs the game on this thread, which becomes the engine's main thread, so the game's calls into
- * the Java part and the natives the Java part calls share it. Takes the flags of `tumblepaw`.
+ * The JVM host's first class, alone on the class path: it puts the app (the Java part and the
+ * Activity that runs the game, tumblepaw.jar, named by the property tumblepaw.app) in a class loader
+ * of its own, as a phone loads an app's classes apart from the system's, and hands it the arguments.
+ * The game library is loaded from there, so it must find the app's classes as an app's library does.
  *
  * The launcher script hands the arguments over on a file descriptor, NUL-separated, named by the
- * property tumblepaw.args, so a device key among them never shows on the command line (ps).
+ * property tumblepaw.args, so a device key among them never shows on the command line (ps). They
+ * stay bytes all the way to the game: a path is the file the user named, in any locale.
  */
 public final class Launcher {
-    /** The whole host: the exit status. */
-    static native int nativeRun(String[] args);
-
-    /** The engine's frame count, for the Java part's journal. */
-    public static native long nativeFrame();
-
     public static void main(String[] args) {
-        String[] arguments = args;
+        byte[] arguments = joined(args);
         String from = System.getProperty("tumblepaw.args");
         if (from != null) {
             try {
-                arguments = readArguments(from);
+                arguments = Files.readAllBytes(Paths.get(from));
             } catch (IOException e) {
                 System.err.println("tumblepaw: cannot read the arguments from " + from + ": " + e.getMessage());
                 System.exit(2);
             }
         }
-        System.loadLibrary("tumblepaw");
-        JavaPart.setFrameSource(Launcher::nativeFrame);
-        int status = nativeRun(arguments);
-        JavaPart.close();
+        String app = System.getProperty("tumblepaw.app");
+        if (app == null) {
+            System.err.println("tumblepaw: the launcher was given no app (-Dtumblepaw.app=JAR)");
+            System.exit(2);
+        }
+        int status;
+        try {
+            URL[] jars = {Paths.get(app).toUri().toURL()};
+            ClassLoader appLoader = new URLClassLoader("app", jars, ClassLoader.getPlatformClassLoader());
+            Method run = Class.forName("com.tumblepaw.host.GameActivity", true, appLoader).getMethod("run",
+                    byte[].class);
+            status = (Integer) run.invoke(null, (Object) arguments);
+        } catch (InvocationTargetException e) {
+            Throwable cause = e.getCause();
+            System.err.println("tumblepaw: the app stopped: " + cause);
+            status = 1;
+        } catch (IOException | ReflectiveOperationException | RuntimeException e) {
+            System.err.println("tumblepaw: the app cannot be started from " + app + ": " + e);
+            status = 2;
+        }
         System.exit(status);
     }
 
-    private static String[] readArguments(String path) throws IOException {
-        byte[] bytes = Files.readAllBytes(Paths.get(path));
-        List<String> out = new ArrayList<>();
-        int start = 0;
-        for (int k = 0; k < bytes.length; ++k) {
-            if (bytes[k] == 0) {
-                out.add(new String(bytes, start, k - start, StandardCharsets.UTF_8));
-                start = k + 1;
-            }
+    // Arguments given on java's own command line (not the script's way), as the bytes they were.
+    private static byte[] joined(String[] args) {
+        StringBuilder text = new StringBuilder();
+        for (String arg : args) {
+            text.append(arg).append('\0');
         }
-        return out.toArray(new String[0]);
+        return text.toString().getBytes(StandardCharsets.UTF_8);
     }
 
     private Launcher() {}
