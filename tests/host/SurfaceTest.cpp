@@ -73,7 +73,9 @@ void SurfaceTest::compare(const Variant& variant) {
     const std::string demo = readAll(fs::path(TP_SOURCE_ROOT) / "host/demo.script");
     const auto        frames = shots(demo);
     ASSERT_GT(frames.size(), 30u);
-    if (!fs::exists(m_dir / "plain.jsonl")) ASSERT_NO_FATAL_FAILURE(play("plain", demo));
+    if (!fs::exists(m_dir / "plain.jsonl")) {
+        ASSERT_NO_FATAL_FAILURE(play("plain", demo));
+    }
     std::string script = demo + "\n" + variant.start;
     int         previous = 0, compared = 0;
     for (const auto& [frame, name] : frames) {
