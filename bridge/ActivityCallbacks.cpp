@@ -39,6 +39,20 @@ void Java_com_tumblepaw_jni_JniHelper_nativeOnResume(eng::jni::Env*, eng::jni::C
     OnGameThread("nativeOnResume", &EnterForeground);
 }
 
+void Java_com_tumblepaw_jni_JniHelper_nativeOnLowMemory(eng::jni::Env*, eng::jni::Class) {
+    OnGameThread("nativeOnLowMemory", [] { eng::Director::shared().lowMemory(); });
+}
+
+void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceLost(eng::jni::Env*, eng::jni::Class) {
+    OnGameThread("nativeOnSurfaceLost", [] { eng::Director::shared().surfaceLost(); });
+}
+
+// A size the director cannot use keeps the one there was (it says so); the textures come back anyway.
+void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceReady(eng::jni::Env*, eng::jni::Class, eng::jni::Int width,
+                                                          eng::jni::Int height) {
+    OnGameThread("nativeOnSurfaceReady", [width, height] { eng::Director::shared().surfaceReady(width, height); });
+}
+
 void Java_com_tumblepaw_jni_JniHelper_nativeOnBackPressed(eng::jni::Env*, eng::jni::Class) {
     OnGameThread("nativeOnBackPressed", [] { eng::Director::shared().queueKeyReleased(eng::Key::BACK()); });
 }

@@ -152,6 +152,15 @@ bool JvmJavaPart::deliverActivity(const Step& step) {
     case Step::Kind::BackKey:
         fromScript("back", 0);
         return true;
+    case Step::Kind::SurfaceLost:
+        fromScript("surface-lost", 0);
+        return true;
+    case Step::Kind::SurfaceReady:
+        fromScript("surface-ready", step.surfaceWidth, step.surfaceHeight);
+        return true;
+    case Step::Kind::LowMemory:
+        fromScript("low-memory", 0);
+        return true;
     default:
         return false;
     }

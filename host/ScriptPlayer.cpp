@@ -68,6 +68,15 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
                                                     : app->applicationWillEnterForeground();
             }
             break;
+        case Step::Kind::SurfaceLost:
+            eng::Director::shared().surfaceLost();
+            break;
+        case Step::Kind::SurfaceReady:
+            eng::Director::shared().surfaceReady(step.surfaceWidth, step.surfaceHeight);
+            break;
+        case Step::Kind::LowMemory:
+            eng::Director::shared().lowMemory();
+            break;
         case Step::Kind::Quit:
             break; // after the frame
         }

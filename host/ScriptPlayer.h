@@ -23,7 +23,7 @@ public:
     void afterFrame(int64_t frame);
 
     // A host whose app's Activity hears of the system's doings (the JVM host's UI thread) takes the
-    // background, foreground and back-key steps here: true when it took the step.
+    // background, foreground, back-key, surface and low-memory steps here: true when it took the step.
     using ActivityDelivery = std::function<bool(const Step& step)>;
     void setActivityDelivery(ActivityDelivery deliver) { m_activity = std::move(deliver); }
 

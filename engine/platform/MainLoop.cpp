@@ -41,9 +41,18 @@ public:
                 window(event.window);
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
                 m_renderer.requestRepaint();
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+                deviceReset();
+                break;
+            case SDL_APP_LOWMEMORY: {
+                Director::shared().lowMemory();
+                WindowInput input;
+                input.kind = WindowInput::Kind::LowMemory;
+                report(input);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
@@ -162,6 +171,28 @@ private:
         input.design = design;
         report(input);
         return true;
+    }
+
+    // The renderer lost its device and every texture with it: the surface went and came back at once.
+    void deviceReset() {
+        Director& director = Director::shared();
+        director.surfaceLost();
+        WindowInput lost;
+        lost.kind = WindowInput::Kind::SurfaceLost;
+        report(lost);
+        int width = 0, height = 0;
+        if (SDL_GetRendererOutputSize(m_renderer.sdlRenderer(), &width, &height) != 0 || width <= 0 ||
+            height <= 0) {
+            width = m_renderer.outputWidth(); // the game's picture, as a replay's surface
+            height = m_renderer.outputHeight();
+        }
+        director.surfaceReady(width, height);
+        WindowInput ready;
+        ready.kind = WindowInput::Kind::SurfaceReady;
+        ready.width = width;
+        ready.height = height;
+        report(ready);
+        m_renderer.requestRepaint();
     }
 
     // Every touch still down ends as cancelled: their ups go to whatever has the focus now, and a

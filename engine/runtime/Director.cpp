@@ -1,6 +1,7 @@
 #include "engine/runtime/Director.h"
 
 #include "engine/action/ActionRunner.h"
+#include "engine/base/Log.h"
 #include "engine/base/Object.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/Settings.h"
@@ -149,7 +150,7 @@ void Director::deliverInput() {
 void Director::draw() {
     const bool asked = m_bDrawNext;
     m_bDrawNext = false;
-    if (!m_pRenderer || (m_bDrawOnlyWhenAsked && !asked)) {
+    if (!m_pRenderer || !m_bHasSurface || (m_bDrawOnlyWhenAsked && !asked)) {
         return;
     }
     m_pRenderer->beginFrame({0, 0, 0, 255});
@@ -157,6 +158,45 @@ void Director::draw() {
         m_pRunning->visit(*m_pRenderer, AffineTransform::identity());
     }
     m_pRenderer->endFrame();
+}
+
+// [surface] ----------------------------------------------------------------------------------
+
+namespace {
+constexpr int     MAX_SURFACE_SIDE = 16384; // pixels; past it surely not a surface
+const char* const TAG = "Director";
+} // namespace
+
+void Director::surfaceLost() {
+    m_bHasSurface = false;
+    if (m_pRenderer) {
+        m_pRenderer->dropTextures();
+    }
+}
+
+void Director::surfaceReady(int width, int height) {
+    m_bHasSurface = true;
+    if (!m_pRenderer) {
+        return;
+    }
+    if (width >= 1 && height >= 1 && width <= MAX_SURFACE_SIDE && height <= MAX_SURFACE_SIDE) {
+        m_pRenderer->setSurfaceSize(width, height);
+        View& view = m_pView ? *m_pView : View::shared();
+        view.setFrameSize({float(m_pRenderer->outputWidth()), float(m_pRenderer->outputHeight())});
+    } else {
+        ENG_LOGW(TAG, "a surface of %d x %d pixels: the size there was stays", width, height);
+    }
+    m_pRenderer->restoreTextures();
+}
+
+void Director::lowMemory() {
+    if (!m_pRenderer) {
+        return;
+    }
+    Renderer&    renderer = *m_pRenderer;
+    const size_t released = renderer.releaseTextures(
+        [&renderer](const Texture& texture) { return renderer.drawnInLastFrame(texture); });
+    ENG_LOGD(TAG, "low memory: %zu textures released", released);
 }
 
 // [threads] ----------------------------------------------------------------------------------
@@ -309,6 +349,7 @@ void Director::reset() {
     startAnimation();
     m_bEnded = false;
     m_bDrawNext = false;
+    m_bHasSurface = true; // what went is made again as it is drawn
     m_nFrames.store(0, std::memory_order_relaxed);
 }
 

@@ -130,6 +130,22 @@ public:
     void      setRenderer(Renderer* renderer) { m_pRenderer = renderer; } // not owned
     Renderer* renderer() const { return m_pRenderer; }
 
+    // The surface drawn on, and memory, as a phone hands them over: when its surface goes, every
+    // texture goes with the GL context; a new surface may come in another size; the system may
+    // ask for memory back. Frames run on meanwhile (timers, actions, input), undrawn while there
+    // is no surface. Main thread only: other threads post() them.
+    //   surfaceLost:  every texture's pixels go; no frame is drawn until surfaceReady.
+    //   surfaceReady: a surface of width x height pixels. Every texture that went is made again
+    //                 from the assets before the next frame is drawn, so it shows the same
+    //                 picture; the view is letterboxed in the new size (bars beside or above).
+    //                 A size out of range (not 1 to 16384) keeps the size there was.
+    //   lowMemory:    the pixels of every texture the last frame drawn did not show go (the
+    //                 screens not showing); each is made again when it is drawn next.
+    void surfaceLost();
+    void surfaceReady(int width, int height);
+    void lowMemory();
+    bool hasSurface() const { return m_bHasSurface; }
+
     // Input is queued by the platform or a script and delivered at the start of the next frame.
     void queueTouches(TouchPhase phase, const TouchList& touches);
     void queueKeyReleased(int keyCode);
@@ -190,6 +206,7 @@ private:
     bool             m_bDisplayStats = false;
     bool             m_bDrawOnlyWhenAsked = false;
     bool             m_bDrawNext = false;
+    bool             m_bHasSurface = true; // false between surfaceLost and surfaceReady
     double           m_fAnimationInterval = 1.0 / 60.0;
     float            m_fContentScale = 1.0f;
     std::atomic<long> m_nFrames{0}; // read by the Java part's journal on its own threads
