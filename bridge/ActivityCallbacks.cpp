@@ -48,17 +48,18 @@ void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceLost(eng::jni::Env*, eng::j
 }
 
 // A size the director cannot use keeps the one there was (it says so); the textures come back anyway.
-void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceReady(eng::jni::Env*, eng::jni::Class, eng::jni::Int width,
-                                                          eng::jni::Int height) {
-    OnGameThread("nativeOnSurfaceReady", [width, height] { eng::Director::shared().surfaceReady(width, height); });
+void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceReady(eng::jni::Env*, eng::jni::Class,
+                                                           eng::jni::Int width, eng::jni::Int height) {
+    OnGameThread("nativeOnSurfaceReady",
+                 [width, height] { eng::Director::shared().surfaceReady(width, height); });
 }
 
 void Java_com_tumblepaw_jni_JniHelper_nativeOnBackPressed(eng::jni::Env*, eng::jni::Class) {
     OnGameThread("nativeOnBackPressed", [] { eng::Director::shared().queueKeyReleased(eng::Key::BACK()); });
 }
 
-void Java_com_tumblepaw_jni_JniHelper_nativeSetDataFolder(eng::jni::Env* env, eng::jni::Class,
-                                                         eng::jni::Object path) {
+void Java_com_tumblepaw_jni_JniHelper_nativeSetDataFolder(eng::jni::Env*   env, eng::jni::Class,
+                                                          eng::jni::Object path) {
     const std::optional<std::string> folder = eng::java::string(env, path);
     if (!folder) {
         ENG_LOGW(TAG, "nativeSetDataFolder without a path: refused");

@@ -19,10 +19,16 @@
 
 ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnPause(eng::jni::Env* env, eng::jni::Class cls);
 ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnResume(eng::jni::Env* env, eng::jni::Class cls);
-ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnLowMemory(eng::jni::Env* env, eng::jni::Class cls);
-ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceLost(eng::jni::Env* env, eng::jni::Class cls);
-ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceReady(eng::jni::Env* env, eng::jni::Class cls,
-                                                                         eng::jni::Int width, eng::jni::Int height);
-ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnBackPressed(eng::jni::Env* env, eng::jni::Class cls);
-ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeSetDataFolder(eng::jni::Env* env, eng::jni::Class cls,
-                                                                        eng::jni::Object path);
+ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnLowMemory(eng::jni::Env*  env,
+                                                                       eng::jni::Class cls);
+ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceLost(eng::jni::Env*  env,
+                                                                         eng::jni::Class cls);
+ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceReady(eng::jni::Env*  env,
+                                                                          eng::jni::Class cls,
+                                                                          eng::jni::Int   width,
+                                                                          eng::jni::Int   height);
+ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeOnBackPressed(eng::jni::Env*  env,
+                                                                         eng::jni::Class cls);
+ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeSetDataFolder(eng::jni::Env*   env,
+                                                                         eng::jni::Class  cls,
+                                                                         eng::jni::Object path);

@@ -23,7 +23,8 @@ std::string& Fallback() {
 bool s_bKeyUnknown = false;
 
 void HoldSavesForUnknownKey(const std::string& thrown) {
-    eng::Settings::shared().holdSaves("the device key cannot be had: the Java part's getUUIDKey threw " + thrown);
+    eng::Settings::shared().holdSaves("the device key cannot be had: the Java part's getUUIDKey threw " +
+                                      thrown);
 }
 
 } // namespace

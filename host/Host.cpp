@@ -300,7 +300,7 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     const ScriptPlayer::JavaDelivery deliver = [&javaPart](const Step& step) { javaPart.deliver(step); };
     ScriptPlayer                     player(script, options.shotsDir, deliver);
     player.setActivityDelivery([&javaPart](const Step& step) { return javaPart.deliverActivity(step); });
-    std::optional<Monkey>            monkey;
+    std::optional<Monkey> monkey;
     if (options.monkeySeed) {
         monkey.emplace(*options.monkeySeed, deliver);
     }

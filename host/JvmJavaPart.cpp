@@ -25,7 +25,7 @@ const eng::JavaMethodName JAVA_PART_METHODS[] = {
     {"failedOutput", "()Ljava/lang/String;"},
     {"unreadableInstallKey", "()Ljava/lang/String;"},
 };
-const eng::JavaMethodName GAME_ACTIVITY_METHODS[] = {{"fromScript", "(Ljava/lang/String;III)V"}};
+const eng::JavaMethodName        GAME_ACTIVITY_METHODS[] = {{"fromScript", "(Ljava/lang/String;III)V"}};
 const eng::java::JavaClassOnLoad s_javaPart(JAVA_PART_CLASS, JAVA_PART_METHODS);
 const eng::java::JavaClassOnLoad s_gameActivity(GAME_ACTIVITY_CLASS, GAME_ACTIVITY_METHODS);
 
@@ -72,11 +72,12 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
     const std::optional<std::string> refused = configure->callString(
         {eng::JavaArg::text(folder.c_str()), eng::JavaArg::text(setup.dataFolder.c_str()),
          eng::JavaArg::text(journal.c_str()), eng::JavaArg::text(setup.eventsPath.c_str()),
-         eng::JavaArg::text(setup.deviceKey ? setup.deviceKey->c_str() : ""), eng::JavaArg::boolean(setup.readOnly),
-         eng::JavaArg::integer(int32_t(setup.logLevel))},
+         eng::JavaArg::text(setup.deviceKey ? setup.deviceKey->c_str() : ""),
+         eng::JavaArg::boolean(setup.readOnly), eng::JavaArg::integer(int32_t(setup.logLevel))},
         &thrown);
     if (!refused) {
-        error = "the Java part could not be set up: " + (thrown.empty() ? std::string("it answered nothing") : thrown);
+        error = "the Java part could not be set up: " +
+                (thrown.empty() ? std::string("it answered nothing") : thrown);
         return false;
     }
     if (!refused->empty()) {
@@ -95,7 +96,8 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
                                                       GAME_ACTIVITY_METHODS[0].signature))
         m_fromScript.emplace(std::move(*fromScript));
     else
-        ENG_LOGW("JavaPart", "no Activity (com.tumblepaw.host.GameActivity): script lines reach the natives here");
+        ENG_LOGW("JavaPart",
+                 "no Activity (com.tumblepaw.host.GameActivity): script lines reach the natives here");
     return true;
 }
 
@@ -114,8 +116,8 @@ void JvmJavaPart::fromScript(const char* what, int32_t a, int32_t b, int32_t c) 
     {
         // The UI thread's call may need the game's lock (the background keeps its progress at once).
         const eng::GameLock::Released released(director.gameLock());
-        m_fromScript->callVoid(
-            {eng::JavaArg::text(what), eng::JavaArg::integer(a), eng::JavaArg::integer(b), eng::JavaArg::integer(c)});
+        m_fromScript->callVoid({eng::JavaArg::text(what), eng::JavaArg::integer(a), eng::JavaArg::integer(b),
+                                eng::JavaArg::integer(c)});
     }
     director.runPostedNow();
 }

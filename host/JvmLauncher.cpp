@@ -20,11 +20,13 @@
 #include "host/Host.h"
 #include "host/JvmJavaPart.h"
 
-ENG_JNI_EXPORT eng::jni::Boolean Java_com_tumblepaw_host_GameActivity_nativeStart(eng::jni::Env*    env,
-                                                                                  eng::jni::Class   cls,
-                                                                                  eng::jni::Object  args);
-ENG_JNI_EXPORT eng::jni::Int  Java_com_tumblepaw_host_GameActivity_nativeJoin(eng::jni::Env* env, eng::jni::Class cls);
-ENG_JNI_EXPORT eng::jni::Long Java_com_tumblepaw_host_GameActivity_nativeFrame(eng::jni::Env* env, eng::jni::Class cls);
+ENG_JNI_EXPORT eng::jni::Boolean Java_com_tumblepaw_host_GameActivity_nativeStart(eng::jni::Env*   env,
+                                                                                  eng::jni::Class  cls,
+                                                                                  eng::jni::Object args);
+ENG_JNI_EXPORT eng::jni::Int Java_com_tumblepaw_host_GameActivity_nativeJoin(eng::jni::Env*  env,
+                                                                             eng::jni::Class cls);
+ENG_JNI_EXPORT eng::jni::Long Java_com_tumblepaw_host_GameActivity_nativeFrame(eng::jni::Env*  env,
+                                                                               eng::jni::Class cls);
 
 namespace {
 
@@ -70,7 +72,7 @@ void RunGame(std::vector<std::string> args) {
 
 } // namespace
 
-eng::jni::Boolean Java_com_tumblepaw_host_GameActivity_nativeStart(eng::jni::Env* env, eng::jni::Class,
+eng::jni::Boolean Java_com_tumblepaw_host_GameActivity_nativeStart(eng::jni::Env*   env, eng::jni::Class,
                                                                    eng::jni::Object args) {
     const std::optional<std::string> bytes = eng::java::bytes(env, args);
     if (!bytes) {

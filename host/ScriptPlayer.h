@@ -34,16 +34,16 @@ public:
 private:
     void deliverTouch(const Step& step);
 
-    const Script& m_script;
-    std::string   m_sShotsDir;
+    const Script&    m_script;
+    std::string      m_sShotsDir;
     JavaDelivery     m_java;
     ActivityDelivery m_activity;
-    size_t        m_nNext = 0;      // first step not yet delivered before its frame
-    size_t        m_nNextAfter = 0; // first step not yet handled after its frame
-    bool          m_bQuit = false;
-    bool          m_bFolderMade = false;
-    int           m_nShots = 0;
-    OutputFailure m_shotFailure{"--shots"};
+    size_t           m_nNext = 0;      // first step not yet delivered before its frame
+    size_t           m_nNextAfter = 0; // first step not yet handled after its frame
+    bool             m_bQuit = false;
+    bool             m_bFolderMade = false;
+    int              m_nShots = 0;
+    OutputFailure    m_shotFailure{"--shots"};
     // The scripted touch (id 0), view pixels.
     eng::Point m_ptStart;
     eng::Point m_ptLast;

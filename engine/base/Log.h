@@ -22,9 +22,9 @@ public:
 };
 LogSink& platformLogSink(); // defined behind engine/platform/
 // Null: the platform's sink again. Not owned: it must outlive its use.
-void     setLogSink(LogSink* sink);
+void setLogSink(LogSink* sink);
 // "[W] tag: message", the form of a line on standard error.
-char     logLevelLetter(LogLevel level);
+char logLevelLetter(LogLevel level);
 
 // printf-style; the line gets the level and the tag in front and a newline at the end.
 void logLine(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -21,8 +21,8 @@ bool setAppDataFolder(const std::string& folder) {
     }
     const std::lock_guard<std::mutex> lock(s_lock);
     if (s_bTaken) {
-        ENG_LOGW(TAG, "the data folder \"%s\" came after the game started: its files stay in %s", folder.c_str(),
-                 s_folder.empty() ? "the folder it started with" : s_folder.c_str());
+        ENG_LOGW(TAG, "the data folder \"%s\" came after the game started: its files stay in %s",
+                 folder.c_str(), s_folder.empty() ? "the folder it started with" : s_folder.c_str());
         return false;
     }
     s_folder = folder;

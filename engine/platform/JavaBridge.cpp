@@ -171,7 +171,8 @@ void JavaStaticMethod::callVoid(const std::vector<JavaArg>& args, std::string* t
     }
 }
 
-std::optional<std::string> JavaStaticMethod::callString(const std::vector<JavaArg>& args, std::string* thrown) {
+std::optional<std::string> JavaStaticMethod::callString(const std::vector<JavaArg>& args,
+                                                        std::string*                thrown) {
     if (thrown) {
         thrown->clear();
     }

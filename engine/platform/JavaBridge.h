@@ -82,7 +82,8 @@ public:
     // warning line and cleared; `thrown` (if given) gets that name, or "" when none was thrown.
     void callVoid(const std::vector<JavaArg>& args, std::string* thrown = nullptr);
     // For methods returning java.lang.String; empty on null or on an exception.
-    std::optional<std::string> callString(const std::vector<JavaArg>& args = {}, std::string* thrown = nullptr);
+    std::optional<std::string> callString(const std::vector<JavaArg>& args = {},
+                                          std::string*                thrown = nullptr);
 
 private:
     JavaStaticMethod(void* cls, void* method, std::string name)

@@ -136,14 +136,15 @@ struct MethodKey {
     jclass      cls;
     std::string name;
     std::string signature;
-    bool        operator<(const MethodKey& other) const {
-        return std::tie(cls, name, signature) < std::tie(other.cls, other.name, other.signature);
-    }
 };
+
+bool operator<(const MethodKey& a, const MethodKey& b) {
+    return std::tie(a.cls, a.name, a.signature) < std::tie(b.cls, b.name, b.signature);
+}
 
 // What was resolved: global class references and method ids, for the life of the process.
 std::mutex                     s_keptLock;
-std::map<std::string, jclass>  s_classes;   // by name with slashes
+std::map<std::string, jclass>  s_classes; // by name with slashes
 std::map<MethodKey, jmethodID> s_methods;
 jobject                        s_loader = nullptr;    // global: the loader of the first class kept
 jmethodID                      s_loadClass = nullptr; // ClassLoader.loadClass(String)
@@ -228,7 +229,8 @@ jclass classNamed(JNIEnv* jni, const char* className) {
     return local ? keep(jni, name, local) : nullptr;
 }
 
-jmethodID methodOf(JNIEnv* jni, jclass cls, const char* name, const char* signature, const std::string& label) {
+jmethodID methodOf(JNIEnv* jni, jclass cls, const char* name, const char* signature,
+                   const std::string& label) {
     MethodKey key{cls, name, signature};
     {
         const std::lock_guard<std::mutex> lock(s_keptLock);
@@ -455,7 +457,8 @@ void callVoid(const Found& found, const std::vector<JavaArg>& args, std::string*
     callThrew(jni, found.label, thrown);
 }
 
-std::optional<std::string> callString(const Found& found, const std::vector<JavaArg>& args, std::string* thrown) {
+std::optional<std::string> callString(const Found& found, const std::vector<JavaArg>& args,
+                                      std::string* thrown) {
     JNIEnv* jni = env();
     if (!jni) {
         return std::nullopt;

@@ -20,9 +20,10 @@ struct Found {
 };
 
 // Empty when the class or method is not found (the pending exception is cleared). Only with a VM.
-std::optional<Found>       find(const char* className, const char* name, const char* signature);
+std::optional<Found> find(const char* className, const char* name, const char* signature);
 // On the calling thread. `thrown`, if given, gets the exception the method threw ("" for none).
-void                       callVoid(const Found& found, const std::vector<JavaArg>& args, std::string* thrown);
-std::optional<std::string> callString(const Found& found, const std::vector<JavaArg>& args, std::string* thrown);
+void callVoid(const Found& found, const std::vector<JavaArg>& args, std::string* thrown);
+std::optional<std::string> callString(const Found& found, const std::vector<JavaArg>& args,
+                                      std::string* thrown);
 
 } // namespace eng::javavm

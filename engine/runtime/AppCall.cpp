@@ -41,7 +41,7 @@ AppCallResult deliver(AppCall call) {
         break;
     }
     if (director.isMainThread()) {
-        const GameLock::Hold   held(director.gameLock());
+        const GameLock::Hold  held(director.gameLock());
         const Settings::Batch oneSave;
         if (call.keep) {
             call.keep();
@@ -76,7 +76,8 @@ AppCallResult deliver(AppCall call) {
         });
     }
     ENG_LOGD(TAG, "%s arrived in the background: %s", shared->name,
-             shared->keep ? "its progress kept now, the rest at the next frame" : "queued for the next frame");
+             shared->keep ? "its progress kept now, the rest at the next frame"
+                          : "queued for the next frame");
     return AppCallResult::KeptNowShownLater;
 }
 

@@ -258,7 +258,7 @@ void Director::finish() {
 }
 
 void Director::runPostedNow() {
-    const GameLock::Hold   held(m_gameLock);
+    const GameLock::Hold  held(m_gameLock);
     const Settings::Batch oneSave;
     runPosted();
 }

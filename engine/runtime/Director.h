@@ -43,7 +43,9 @@ public:
     // Called by the main loop between frames, with the lock released: a thread waiting for it gets
     // it now instead of losing the race to the next frame.
     void yieldToWaiters();
-    bool heldByThisThread() const { return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool heldByThisThread() const {
+        return m_owner.load(std::memory_order_relaxed) == std::this_thread::get_id();
+    }
 
     class Hold {
     public:
@@ -171,7 +173,7 @@ public:
     // to another thread and waited for it (the JVM host's UI thread) keeps the script's order so.
     void runPostedNow();
     // No main thread and no run, as before the first loop (tests of what comes before it).
-    void forgetMainThread();
+    void      forgetMainThread();
     GameLock& gameLock() { return m_gameLock; }
 
     // One frame with the given delta (seconds). While the animation is stopped only posted work
@@ -199,28 +201,28 @@ private:
         int code;
     };
 
-    Scene*           m_pRunning = nullptr;
-    Scene*           m_pPending = nullptr;
-    bool             m_bAnimating = true;
-    bool             m_bEnded = false;
-    bool             m_bDisplayStats = false;
-    bool             m_bDrawOnlyWhenAsked = false;
-    bool             m_bDrawNext = false;
-    bool             m_bHasSurface = true; // false between surfaceLost and surfaceReady
-    double           m_fAnimationInterval = 1.0 / 60.0;
-    float            m_fContentScale = 1.0f;
+    Scene*            m_pRunning = nullptr;
+    Scene*            m_pPending = nullptr;
+    bool              m_bAnimating = true;
+    bool              m_bEnded = false;
+    bool              m_bDisplayStats = false;
+    bool              m_bDrawOnlyWhenAsked = false;
+    bool              m_bDrawNext = false;
+    bool              m_bHasSurface = true; // false between surfaceLost and surfaceReady
+    double            m_fAnimationInterval = 1.0 / 60.0;
+    float             m_fContentScale = 1.0f;
     std::atomic<long> m_nFrames{0}; // read by the Java part's journal on its own threads
-    View*            m_pView = nullptr;
-    Renderer*        m_pRenderer = nullptr;
-    Scheduler*       m_pScheduler;
-    ActionRunner*    m_pActions;
-    TouchDispatcher* m_pTouches;
+    View*             m_pView = nullptr;
+    Renderer*         m_pRenderer = nullptr;
+    Scheduler*        m_pScheduler;
+    ActionRunner*     m_pActions;
+    TouchDispatcher*  m_pTouches;
     using QueuedInput = std::variant<QueuedTouches, QueuedKey>;
     std::vector<QueuedInput> m_aInput;
     std::vector<QueuedInput> m_aDelivering; // swapped with m_aInput while delivering
 
-    void                               runPosted();
-    mutable std::mutex                 m_postLock; // guards m_aPosted, m_mainThread, m_eStage, m_bAnimating's changes
+    void               runPosted();
+    mutable std::mutex m_postLock; // guards m_aPosted, m_mainThread, m_eStage, m_bAnimating's changes
     std::vector<std::function<void()>> m_aPosted;
     std::atomic<bool>                  m_bAnyPosted{false}; // m_aPosted is not empty: a frame without
                                                             // posted work takes no lock

@@ -20,7 +20,7 @@ struct Line {
     std::string   tag;
     std::string   message;
     bool          operator==(const Line& other) const {
-        return level == other.level && tag == other.tag && message == other.message;
+                 return level == other.level && tag == other.tag && message == other.message;
     }
 };
 
@@ -58,7 +58,8 @@ TEST_F(LogTest, ALineReachesTheSinkWithItsLevelAndTagFromTheLevelAskedFor) {
     ENG_LOGE("Quiet", "silent");
     const std::vector<Line> expected = {
         {eng::LogLevel::Info, "Host", "600 frames"},
-        {eng::LogLevel::Warn, "JavaBridge", "JniWrapper.getUUIDKey threw java.lang.IllegalStateException: locked"},
+        {eng::LogLevel::Warn, "JavaBridge",
+         "JniWrapper.getUUIDKey threw java.lang.IllegalStateException: locked"},
         {eng::LogLevel::Error, "Settings", "cannot save"},
     };
     EXPECT_EQ(m_sink.lines, expected);
@@ -80,7 +81,7 @@ TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
 }
 
 TEST_F(LogTest, ThePlatformSinkWritesStandardErrorLines) {
-    char path[] = "/tmp/tp_log_XXXXXX";
+    char      path[] = "/tmp/tp_log_XXXXXX";
     const int file = mkstemp(path);
     ASSERT_GE(file, 0);
     std::fflush(stderr);

@@ -48,8 +48,8 @@ protected:
     }
 
     // What the file holds, as the next launch reads it.
-    Global* NextLaunch() { return Relaunch(); }
-    std::string fileText() const { return readFile(settingsPath()); }
+    Global*            NextLaunch() { return Relaunch(); }
+    std::string        fileText() const { return readFile(settingsPath()); }
     static std::string readFile(const fs::path& path) {
         std::ifstream      in(path, std::ios::binary);
         std::ostringstream text;
@@ -71,7 +71,7 @@ protected:
 TEST_F(CallsOutsideFrameTest, BeforeTheLoopCallsWaitAndRunInOrderOnTheFirstFrame) {
     SavedBefore(500);
     const std::string saved = fileText();
-    eng::Director& director = eng::Director::shared();
+    eng::Director&    director = eng::Director::shared();
     director.reset();
     director.forgetMainThread();
     ConfigureIn("", "", false); // the Java part as it starts, before the game hands it a folder
@@ -146,7 +146,8 @@ TEST_F(CallsOutsideFrameTest, CallsFromAnotherThreadArriveInOrderWithinTwoFrames
         auto landed = std::find_if(afterFrame.begin(), afterFrame.end(),
                                    [i](const std::pair<long, int>& seen) { return seen.second >= i + 1; });
         ASSERT_NE(landed, afterFrame.end()) << i;
-        EXPECT_LE(landed->first, callFrames[size_t(i)] + 2) << "call " << i + 1 << " returned at frame " << callFrames[size_t(i)];
+        EXPECT_LE(landed->first, callFrames[size_t(i)] + 2)
+            << "call " << i + 1 << " returned at frame " << callFrames[size_t(i)];
     }
     EXPECT_EQ(NextLaunch()->m_nAlertCount, COUNT);
 }
@@ -198,7 +199,7 @@ TEST_F(CallsOutsideFrameTest, AfterTheEndCallsAreRefusedAndNothingQueuedIsLost) 
     EXPECT_EQ(g->m_nTotalPoints, 25) << "the queued grant kept";
     EXPECT_EQ(GameLayer::m_ShowDialog, 1) << "and nothing shown after the end";
     const std::string saved = fileText();
-    CapturingSink log;
+    CapturingSink     log;
     CallStatic(PROBE, "sceneFromAnotherThread", "(III)V", jint(1), jint(100), jint(0));
     CallStatic(PROBE, "alertsFromAnotherThread", "(I)V", jint(9));
     CallStatic(PROBE, "pauseFromAnotherThread", "()V");
@@ -207,8 +208,9 @@ TEST_F(CallsOutsideFrameTest, AfterTheEndCallsAreRefusedAndNothingQueuedIsLost) 
     std::vector<std::string> warnings;
     for (const std::string& line : log.lines())
         if (line[0] == 'W') warnings.push_back(line);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"W AppCall: nativeUpdateGameScene arrived after the game ended: refused",
-                                                  "W AppCall: nativeUpdateAlertCount arrived after the game ended: refused"}))
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "W AppCall: nativeUpdateGameScene arrived after the game ended: refused",
+                            "W AppCall: nativeUpdateAlertCount arrived after the game ended: refused"}))
         << "one line each; the Activity's pause as it finishes is no fault";
     EXPECT_EQ(NextLaunch()->m_nTotalPoints, 25);
 }

@@ -116,7 +116,7 @@ TEST_F(JavaBridgeTest, ArgumentsArriveAndStringsComeBackIntact) {
 TEST_F(JavaBridgeTest, ExceptionsAreNamedAtWarningLevelAndCleared) {
     struct Lines final : eng::LogSink {
         std::vector<std::string> said;
-        void write(eng::LogLevel level, const char* tag, const char* message) override {
+        void                     write(eng::LogLevel level, const char* tag, const char* message) override {
             said.push_back(std::string(1, eng::logLevelLetter(level)) + " " + tag + ": " + message);
         }
     } log;
@@ -134,11 +134,12 @@ TEST_F(JavaBridgeTest, ExceptionsAreNamedAtWarningLevelAndCleared) {
     EXPECT_FALSE(nothing->callString({}, &thrown));
     EXPECT_EQ(thrown, "");
     eng::setLogSink(nullptr);
-    EXPECT_EQ(log.said, (std::vector<std::string>{
-                            "W JavaBridge: BridgeProbe.fail threw java.lang.IllegalStateException: probe failure; "
-                            "the game goes on",
-                            "W JavaBridge: BridgeProbe.failWithText threw java.lang.IllegalStateException: probe "
-                            "failure; the game goes on"}));
+    EXPECT_EQ(log.said,
+              (std::vector<std::string>{
+                  "W JavaBridge: BridgeProbe.fail threw java.lang.IllegalStateException: probe failure; "
+                  "the game goes on",
+                  "W JavaBridge: BridgeProbe.failWithText threw java.lang.IllegalStateException: probe "
+                  "failure; the game goes on"}));
 }
 
 // A native thread that calls into Java is attached on its first call and detached as it ends, as
@@ -148,10 +149,10 @@ TEST_F(JavaBridgeTest, ANativeThreadIsAttachedOnItsFirstCallAndDetachedAsItEnds)
     auto named = eng::JavaStaticMethod::find(PROBE, "threadsNamed", "(Ljava/lang/String;)I");
     ASSERT_TRUE(echo && named);
     auto countNamed = [] {
-        JNIEnv*   env = static_cast<JNIEnv*>(eng::java::currentEnv());
-        jclass    probe = env->FindClass(PROBE);
-        jmethodID method = env->GetStaticMethodID(probe, "threadsNamed", "(Ljava/lang/String;)I");
-        jstring   name = env->NewStringUTF("tp-native");
+        JNIEnv*    env = static_cast<JNIEnv*>(eng::java::currentEnv());
+        jclass     probe = env->FindClass(PROBE);
+        jmethodID  method = env->GetStaticMethodID(probe, "threadsNamed", "(Ljava/lang/String;)I");
+        jstring    name = env->NewStringUTF("tp-native");
         const jint count = env->CallStaticIntMethod(probe, method, name);
         EXPECT_FALSE(env->ExceptionCheck());
         env->DeleteLocalRef(name);

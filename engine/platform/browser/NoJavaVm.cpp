@@ -38,7 +38,8 @@ std::optional<std::string> bytes(void* /*env*/, void* /*array*/) {
     return std::nullopt;
 }
 
-JavaClassOnLoad::JavaClassOnLoad(const char* /*className*/, const JavaMethodName* /*methods*/, size_t /*count*/) {}
+JavaClassOnLoad::JavaClassOnLoad(const char* /*className*/, const JavaMethodName* /*methods*/,
+                                 size_t /*count*/) {}
 
 } // namespace java
 

@@ -1,5 +1,6 @@
 package com.tumblepaw.host;
 
+import java.io.File;
 import java.io.IOException;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
@@ -11,8 +12,8 @@ import java.nio.file.Paths;
 
 /**
  * The JVM host's first class, alone on the class path: it puts the app (the Java part and the
- * Activity that runs the game, tumblepaw.jar, named by the property tumblepaw.app) in a class loader
- * of its own, as a phone loads an app's classes apart from the system's, and hands it the arguments.
+ * Activity that runs the game, tumblepaw.jar, named by the property tumblepaw.app: jars separated by
+ * the path separator, searched in that order) in a class loader of its own, as a phone loads an app's classes apart from the system's, and hands it the arguments.
  * The game library is loaded from there, so it must find the app's classes as an app's library does.
  *
  * The launcher script hands the arguments over on a file descriptor, NUL-separated, named by the
@@ -38,7 +39,11 @@ public final class Launcher {
         }
         int status;
         try {
-            URL[] jars = {Paths.get(app).toUri().toURL()};
+            String[] names = app.split(File.pathSeparator);
+            URL[] jars = new URL[names.length];
+            for (int k = 0; k < names.length; ++k) {
+                jars[k] = Paths.get(names[k]).toUri().toURL();
+            }
             ClassLoader appLoader = new URLClassLoader("app", jars, ClassLoader.getPlatformClassLoader());
             Method run = Class.forName("com.tumblepaw.host.GameActivity", true, appLoader).getMethod("run",
                     byte[].class);
