@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,6 +28,9 @@ ENG_JNI_EXPORT eng::jni::Int Java_com_tumblepaw_host_GameActivity_nativeJoin(eng
                                                                              eng::jni::Class cls);
 ENG_JNI_EXPORT eng::jni::Long Java_com_tumblepaw_host_GameActivity_nativeFrame(eng::jni::Env*  env,
                                                                                eng::jni::Class cls);
+ENG_JNI_EXPORT void           Java_com_tumblepaw_host_GameActivity_nativeUiThreadEnds(eng::jni::Env*  env,
+                                                                                      eng::jni::Class cls);
+ENG_JNI_EXPORT void Java_com_tumblepaw_host_GameActivity_nativeEnd(eng::jni::Env* env, eng::jni::Class cls);
 
 namespace {
 
@@ -51,9 +55,12 @@ std::vector<std::string> Split(const std::string& bytes) {
     return out;
 }
 
-std::mutex  s_lock;   // guards the render thread's handle
-std::thread s_render; // the game's thread, once started
-int         s_nStatus = 1;
+// The game's thread once started, until joined. Never destroyed: the JVM's exit runs the process's
+// exit handlers on a thread of its own, which must find nothing of ours to tear down.
+std::mutex   s_lock;
+std::thread* s_pRender = nullptr; // guarded by s_lock
+bool         s_bStarted = false;  // guarded by s_lock: the game is started once
+int          s_nStatus = 1;       // written by the game's thread, read after the join
 
 void RunGame(std::vector<std::string> args) {
     pthread_setname_np(pthread_self(), "tumblepaw-game");
@@ -80,23 +87,38 @@ eng::jni::Boolean Java_com_tumblepaw_host_GameActivity_nativeStart(eng::jni::Env
         return 0;
     }
     const std::lock_guard<std::mutex> lock(s_lock);
-    if (s_render.joinable()) {
+    if (s_bStarted) {
         std::fprintf(stderr, "tumblepaw: the game is started once\n");
         return 0;
     }
-    s_render = std::thread(RunGame, Split(*bytes));
+    s_bStarted = true;
+    s_pRender = new std::thread(RunGame, Split(*bytes));
     return 1;
 }
 
 eng::jni::Int Java_com_tumblepaw_host_GameActivity_nativeJoin(eng::jni::Env*, eng::jni::Class) {
-    std::thread render;
+    std::thread* render = nullptr;
     {
         const std::lock_guard<std::mutex> lock(s_lock);
-        render.swap(s_render);
+        std::swap(render, s_pRender);
     }
-    if (!render.joinable()) return 1;
-    render.join();
+    if (!render) return 1;
+    render->join();
+    delete render;
     return s_nStatus;
+}
+
+// The app's end orders its threads before the process's exit handlers (which destroy this
+// library's statics): the VM runs those on a thread of its own after a shutdown ordered by its own
+// locks, which a thread sanitizer cannot see. The game's thread is joined; the UI thread's last
+// act and the exit handlers meet the app's thread at s_lock.
+void Java_com_tumblepaw_host_GameActivity_nativeUiThreadEnds(eng::jni::Env*, eng::jni::Class) {
+    const std::lock_guard<std::mutex> lock(s_lock);
+}
+
+void Java_com_tumblepaw_host_GameActivity_nativeEnd(eng::jni::Env*, eng::jni::Class) {
+    const std::lock_guard<std::mutex> lock(s_lock);
+    std::atexit([] { const std::lock_guard<std::mutex> atExit(s_lock); }); // runs before the statics go
 }
 
 eng::jni::Long Java_com_tumblepaw_host_GameActivity_nativeFrame(eng::jni::Env*, eng::jni::Class) {

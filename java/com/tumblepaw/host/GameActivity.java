@@ -30,6 +30,11 @@ public final class GameActivity {
     /** The engine's frame count, for the Java part's journal (any thread). */
     public static native long nativeFrame();
 
+    /** The UI thread's last act, and the app's: the process's exit comes after both. */
+    private static native void nativeUiThreadEnds();
+
+    private static native void nativeEnd();
+
     private static final BlockingQueue<Runnable> UI = new LinkedBlockingQueue<>();
     private static final Runnable QUIT = () -> {};
 
@@ -49,6 +54,7 @@ public final class GameActivity {
             Thread.currentThread().interrupt();
         }
         JavaPart.close();
+        nativeEnd();
         return status;
     }
 
@@ -133,6 +139,7 @@ public final class GameActivity {
                 return;
             }
             if (work == QUIT) {
+                nativeUiThreadEnds();
                 return;
             }
             try {
