@@ -251,15 +251,13 @@ void Director::finish() {
         m_eStage = Stage::Over;
         m_bRunningHere = false;
     }
-    const Settings::Batch oneSave;
     while (m_bAnyPosted.load(std::memory_order_acquire)) {
         runPosted();
     }
 }
 
 void Director::runPostedNow() {
-    const GameLock::Hold  held(m_gameLock);
-    const Settings::Batch oneSave;
+    const GameLock::Hold held(m_gameLock);
     runPosted();
 }
 
@@ -283,6 +281,8 @@ void Director::runPosted() {
         }
         m_aRunning.swap(m_aPosted);
     }
+    // The calls posted for this frame (a burst of the Java part's) reach the settings file together.
+    const Settings::Batch oneSave;
     // Work posted by this work waits for the next frame.
     for (std::function<void()>& work : m_aRunning) {
         work();
@@ -296,8 +296,6 @@ void Director::runFrame(double dt) {
     if (!m_bRunningHere) {
         becomeMainThread();
     }
-    // The saves of the frame (a score, the Java part's calls) reach the file together, at its end.
-    const Settings::Batch oneSave;
     if (m_bEnded) {
         m_aInput.clear();
         purgeScenes();

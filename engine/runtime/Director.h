@@ -5,8 +5,8 @@
 // frame takes over (old scene's exit, then the new scene's enter); (2) queued input is delivered;
 // (3) timers advance; (4) actions advance; (5) the running scene is drawn; (6) the release pool
 // is drained. Posted work runs in paused frames too (a resume arrives that way), and whatever was
-// posted before a pause has run by the end of the frame that paused. Every save of a frame reaches
-// the settings file once, at the frame's end.
+// posted before a pause has run by the end of the frame that paused. The saves of the work posted
+// for a frame reach the settings file once, when it has all run.
 //
 // Everything here belongs to the main thread: the thread the main loop claims (or the first to
 // call runFrame). No thread is the main thread before that. post(), postWhileAnimating(),
