@@ -112,6 +112,18 @@ TEST_F(ActivityHostTest, TheLifecycleThroughTheUiThreadPlaysAsTheDesktopDoes) {
     EXPECT_NE(kept.find(R"("alert_count":2)"), std::string::npos) << kept;
 }
 
+// A long session of random play (the Java part's calls among it, through the UI thread) under
+// -Xcheck:jni: not one warning from the JNI checks, and the run ends well.
+TEST_F(ActivityHostTest, ALongSessionUnderCheckJniGivesNoWarning) {
+    const Result result =
+        runProgram(JVM, {"--headless", "--fast", "--monkey", "7", "--frames", "100000", "--settings",
+                         (m_dir / "settings.xml").string(), "--device-key", KEY, "--log", "error"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find("monkey: 100000 frames"), std::string::npos) << result.out;
+    expectNoJniWarnings(result);
+    EXPECT_EQ(result.err, "");
+}
+
 // The Activity pauses the game, the Java part grants 50 points, and the app is killed while it
 // sleeps: the next launch has the points, though no frame ran after the grant's.
 TEST_F(ActivityHostTest, PauseThenAGrantThenAKillKeepsTheGrant) {
