@@ -61,17 +61,19 @@ std::string at(int frame, const std::string& line) {
 }
 
 // The demo's every screen with the Activity's life added: the surface lost and made again on the
-// information, in a room, in the shop and its alert; low memory on the menu, the level select, a
-// room, the shop and its alert; back pressed in a room, the shop, the level select and on the
-// menu; and at the end a pause, a grant while paused, a resume.
+// information, in a room, in the shop and its alert; low memory on the menu, the information, the
+// level select, each room, the shop and its alert; back pressed in a room, the shop, the alert,
+// the level select and on the menu (which ends the app); and at the end a pause, a grant and an
+// alert count while paused, a resume.
 TEST_F(ActivityHostTest, TheLifecycleThroughTheUiThreadPlaysAsTheDesktopDoes) {
     const std::string demo = readAll(fs::path(TP_SOURCE_ROOT) / "host/demo.script");
     std::string       life = demo;
     life += at(35, "low-memory") + at(92, "surface-lost") + at(100, "surface-ready 480 800") +
-            at(145, "low-memory");
-    life += at(340, "surface-lost") + at(350, "surface-ready 480 800") + at(480, "low-memory");
+            at(105, "low-memory");
+    life += at(145, "low-memory") + at(340, "surface-lost") + at(350, "surface-ready 480 800");
+    life += at(480, "low-memory") + at(1200, "low-memory") + at(2300, "low-memory");
     life += at(3335, "surface-lost") + at(3336, "key back") + at(3338, "surface-ready 480 800");
-    life += at(3345, "low-memory") + at(3355, "low-memory") + at(3356, "surface-lost");
+    life += at(3345, "low-memory") + at(3352, "key back") + at(3355, "low-memory") + at(3356, "surface-lost");
     life += at(3358, "surface-ready 480 800") + at(3455, "low-memory");
     life += at(3785, "background") + at(3788, "java scene 1 50 0") + at(3791, "java alerts 2") +
             at(3794, "foreground");
