@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "bench/AutoThrower.h"
+#include "bench/BenchFolders.h"
 #include "bench/BenchSupport.h"
 #include "engine/platform/RegularFile.h"
 #include "engine/platform/Settings.h"
@@ -40,51 +41,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bench::diskFolder;
+using bench::fileSystemName;
+using bench::memoryBacked;
 
 constexpr double MEMORY_GOAL = 30000.0;
 constexpr double DISK_GOAL = 3000.0;
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool memoryBacked(const fs::path& folder) {
-    struct statfs info {};
-    if (statfs(folder.c_str(), &info) != 0) return true; // unknown: not a disk we can vouch for
-    return info.f_type == TMPFS_MAGIC || info.f_type == RAMFS_MAGIC;
-}
-
-const char* fileSystemName(const fs::path& folder) {
-    struct statfs info {};
-    if (statfs(folder.c_str(), &info) != 0) return "unknown";
-    switch (info.f_type) {
-    case EXT4_SUPER_MAGIC:
-        return "ext2/3/4";
-    case XFS_SUPER_MAGIC:
-        return "xfs";
-    case BTRFS_SUPER_MAGIC:
-        return "btrfs";
-    case OVERLAYFS_SUPER_MAGIC:
-        return "overlayfs";
-    case TMPFS_MAGIC:
-        return "tmpfs";
-    default:
-        return "other";
-    }
-}
-
-// A new, empty folder on a real disk, or nothing when none of the candidates is one.
-std::optional<fs::path> diskFolder() {
-    std::vector<fs::path> candidates;
-    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) candidates.emplace_back(tmp);
-    candidates.insert(candidates.end(), {"/var/tmp", "/tmp", fs::current_path()});
-    for (const fs::path& base : candidates) {
-        std::error_code error;
-        if (!fs::is_directory(base, error) || memoryBacked(base)) continue;
-        std::string pattern = (base / "tp_bench_disk_XXXXXX").string();
-        if (mkdtemp(pattern.data())) return fs::path(pattern);
-    }
-    return std::nullopt;
 }
 
 // Points the game's settings file and the journal at `folder`; the next save writes the whole state.

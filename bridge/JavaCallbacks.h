@@ -1,8 +1,10 @@
 #pragma once
 // What the app's Java part tells the game from its own screens, through the three natives it
-// declares in com.tumblepaw.jni.JniHelper (JavaCallbacks.cpp exports them). The game's state has
-// no locks: a native that arrives on another thread is run on the main thread at the start of
-// the next frame.
+// declares in com.tumblepaw.jni.JniHelper (JavaCallbacks.cpp exports them), and what its Activity
+// says of its life (ActivityCallbacks.h). A native may come on any thread at any moment: where
+// each part of it lands is engine/runtime/AppCall.h's rule (before the loop: queued for the first
+// frame; in the background: the saved progress kept at once, under the game's lock; after the
+// end: refused).
 
 #include "engine/platform/JniAbi.h"
 
@@ -14,7 +16,7 @@ ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeUpdateAlertCount(eng:
 ENG_JNI_EXPORT void Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene(
     eng::jni::Env* env, eng::jni::Class cls, eng::jni::Int type, eng::jni::Int amount, eng::jni::Int index);
 
-// The effects, on the main thread.
+// The effects, both parts at once on the main thread.
 namespace javacallbacks {
 void SetClickID(bool flag);
 void UpdateAlertCount(int count);

@@ -3,6 +3,11 @@
 #include "core/JavaPartNames.h"
 #include "engine/platform/JavaBridge.h"
 
+namespace {
+// Resolved in JNI_OnLoad through the app's class loader: the game calls it from its own thread.
+const eng::java::JavaClassOnLoad s_javaPart(JNI_WRAPPER_CLASS, JNI_WRAPPER_METHODS);
+} // namespace
+
 void event(const char* name, int value, const char* data, bool flag) {
     // The lookup comes first: the strings are made only when the method exists.
     auto method = eng::JavaStaticMethod::find(JNI_WRAPPER_CLASS, JAVA_EVENT.name, JAVA_EVENT.signature);

@@ -4,6 +4,7 @@
 #include "core/JavaPartNames.h"
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/platform/Settings.h"
 
 namespace {
 
@@ -17,13 +18,29 @@ std::string& Fallback() {
     return key;
 }
 
+// Set once getUUIDKey threw: the key stays unknown for the rest of the process, so nothing of it is
+// saved, under any key (values saved under the fallback would hide the player's own).
+bool s_bKeyUnknown = false;
+
+void HoldSavesForUnknownKey(const std::string& thrown) {
+    eng::Settings::shared().holdSaves("the device key cannot be had: the Java part's getUUIDKey threw " +
+                                      thrown);
+}
+
 } // namespace
 
 std::string getUUIDKey() {
+    if (s_bKeyUnknown) return Fallback();
     auto method =
         eng::JavaStaticMethod::find(JNI_WRAPPER_CLASS, JAVA_GET_UUID_KEY.name, JAVA_GET_UUID_KEY.signature);
     if (!method) return Fallback();
-    if (std::optional<std::string> text = method->callString()) return std::move(*text);
+    std::string thrown;
+    if (std::optional<std::string> text = method->callString({}, &thrown)) return std::move(*text);
+    if (!thrown.empty()) {
+        s_bKeyUnknown = true;
+        HoldSavesForUnknownKey(thrown);
+        return Fallback();
+    }
     // The Java part has no key to give (none made yet for a read-only look, or none can be
     // kept); it says why itself.
     ENG_LOGD("DeviceKey", "getUUIDKey returned no text; using the fallback key");

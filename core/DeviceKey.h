@@ -17,6 +17,11 @@
 //   - fewer than 32 characters (the empty text too): there are not 16 bytes to read, so the
 //     configured fallback is used instead, with a warning line.
 // Never read past the text, and never log or print a key.
+//
+// When the Java part's getUUIDKey throws, the key is unknown for the rest of the process: play goes
+// on under the fallback, but every save of the session is held (the store says so once, with the
+// exception's type and message), since values saved under another key would hide the player's
+// progress; the next run, with its key again, finds everything.
 
 #include <array>
 #include <string>

@@ -2,13 +2,14 @@
 // The app's Java part as the game names it, once: the class whose static methods the game calls
 // and each method with its JNI signature. The bridge and the device key call them; the desktop
 // host's stand-in and the page's answer exactly these; the Java part (java/, JniWrapper) declares
-// them, which the JVM tests check against this table.
+// them, which the JVM tests check against this table. The class and its methods are resolved when
+// the VM loads the library (bridge/JavaCalls.cpp names them for it), so they are found from the
+// game's own thread too.
+
+#include "engine/platform/JavaBridge.h"
 
 // A static method of the Java part: its name and JNI signature.
-struct JavaPartMethod {
-    const char* name;
-    const char* signature;
-};
+using JavaPartMethod = eng::JavaMethodName;
 
 inline constexpr const char* JNI_WRAPPER_CLASS = "com/tumblepaw/jni/JniWrapper";
 

@@ -12,6 +12,7 @@
 #include "core/DeviceKey.h"
 #include "core/SaveReport.h"
 #include "engine/base/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/JavaBridge.h"
@@ -50,6 +51,12 @@ int usageError(const std::string& message) {
 int runError(const std::string& message) {
     std::fprintf(stderr, "tumblepaw: %s\n", message.c_str());
     return 1;
+}
+
+// The settings file when --settings is not given: in the folder the app handed over before the
+// start (nativeSetDataFolder), else in the store's default folder.
+std::string defaultSettingsPath(const std::string& appFolder) {
+    return appFolder.empty() ? eng::Settings::defaultPath() : appFolder + "/settings.xml";
 }
 
 // The folder of the settings file: the per-install key lives beside it.
@@ -185,8 +192,9 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
 
     // One owner per data folder, taken before the key or the store is read: a second instance
     // would save over the first one's progress. --print-save only looks, so it needs none.
+    const std::string appFolder = eng::takeAppDataFolder(); // from here on the game's files stay put
     const std::string settingsPath =
-        options.settingsPath.empty() ? eng::Settings::defaultPath() : options.settingsPath;
+        options.settingsPath.empty() ? defaultSettingsPath(appFolder) : options.settingsPath;
     FolderLock  lock;
     std::string holdSaves; // why nothing of this session may be saved
     if (!options.printSave) {
@@ -291,7 +299,8 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     eng::Director::shared().setDrawOnlyWhenAsked(options.fast);
     const ScriptPlayer::JavaDelivery deliver = [&javaPart](const Step& step) { javaPart.deliver(step); };
     ScriptPlayer                     player(script, options.shotsDir, deliver);
-    std::optional<Monkey>            monkey;
+    player.setActivityDelivery([&javaPart](const Step& step) { return javaPart.deliverActivity(step); });
+    std::optional<Monkey> monkey;
     if (options.monkeySeed) {
         monkey.emplace(*options.monkeySeed, deliver);
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The whole host as one function, for both mains: the desktop `tumblepaw` (with the stand-in for
-// the Java part) and the JVM's Launcher.nativeRun (with the real Java part). Parses the command
-// line and the script first (a bad flag or line: status 2 before anything is written), sets up
-// the Java part, starts the platform, runs the game's main loop on the calling thread and
-// returns the exit status.
+// the Java part) and the JVM host's render thread (GameActivity.nativeStart, with the real Java
+// part). Parses the command line and the script first (a bad flag or line: status 2 before
+// anything is written), sets up the Java part, starts the platform, runs the game's main loop on
+// the calling thread and returns the exit status.
 
 #include <string>
 

@@ -32,6 +32,13 @@ public:
     virtual std::string unreadableInstallKey() = 0;
     // What the Java part's own screens send: a `java` script line or a key of the window's map.
     virtual void deliver(const Step& step) = 0;
+    // What a script says the system does to the app (background, foreground, the back key, the
+    // surface, low memory): true when this Java part delivers it the way the app's Activity does;
+    // false leaves it to the script player, which tells the engine itself.
+    virtual bool deliverActivity(const Step& step) {
+        (void)step;
+        return false;
+    }
     // After every frame: the frame's journal lines reach the file, whole. A write that fails is
     // said once and gives the journal up; outputFailed() tells it at the end.
     virtual void endFrame() = 0;

@@ -1,27 +1,83 @@
 #include "host/JvmJavaPart.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/runtime/Director.h"
 
 namespace host {
 
+namespace {
+
+// Resolved in JNI_OnLoad through the app's class loader: they are called from the render thread.
+const eng::JavaMethodName JAVA_PART_METHODS[] = {
+    {"configure", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                  "String;ZI)Ljava/lang/String;"},
+    {"endFrame", "()V"},
+    {"close", "()V"},
+    {"failedOutput", "()Ljava/lang/String;"},
+    {"unreadableInstallKey", "()Ljava/lang/String;"},
+};
+const eng::JavaMethodName        GAME_ACTIVITY_METHODS[] = {{"fromScript", "(Ljava/lang/String;III)V"}};
+const eng::java::JavaClassOnLoad s_javaPart(JAVA_PART_CLASS, JAVA_PART_METHODS);
+const eng::java::JavaClassOnLoad s_gameActivity(GAME_ACTIVITY_CLASS, GAME_ACTIVITY_METHODS);
+
+std::string ThroughDescriptor(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
+}
+
+} // namespace
+
+JvmJavaPart::~JvmJavaPart() {
+    closeDescriptors();
+}
+
+void JvmJavaPart::closeDescriptors() {
+    for (int* fd : {&m_nFolderFd, &m_nJournalFd}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+}
+
 bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
-    auto configure = eng::JavaStaticMethod::find(
-        JAVA_PART_CLASS, "configure",
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;ZI)Ljava/lang/String;");
+    auto configure = eng::JavaStaticMethod::find(JAVA_PART_CLASS, JAVA_PART_METHODS[0].name,
+                                                 JAVA_PART_METHODS[0].signature);
     if (!configure) {
         error = "the Java part (com.tumblepaw.jni.JavaPart) is not in the JVM: check the class path";
         return false;
     }
+    closeDescriptors();
+    // The folder is there when the host holds its lock; a look at the progress of a folder that
+    // is not there finds no key under any name.
+    std::string folder = setup.dataFolder;
+    m_nFolderFd = open(setup.dataFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (m_nFolderFd >= 0) folder = ThroughDescriptor(m_nFolderFd);
+    std::string journal;
+    if (!setup.eventsPath.empty()) {
+        m_nJournalFd = open(setup.eventsPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (m_nJournalFd < 0) {
+            error = "--events: cannot open '" + setup.eventsPath + "': " + std::strerror(errno);
+            return false;
+        }
+        journal = ThroughDescriptor(m_nJournalFd);
+    }
+    std::string                      thrown;
     const std::optional<std::string> refused = configure->callString(
-        {eng::JavaArg::text(setup.dataFolder.c_str()), eng::JavaArg::text(setup.eventsPath.c_str()),
+        {eng::JavaArg::text(folder.c_str()), eng::JavaArg::text(setup.dataFolder.c_str()),
+         eng::JavaArg::text(journal.c_str()), eng::JavaArg::text(setup.eventsPath.c_str()),
          eng::JavaArg::text(setup.deviceKey ? setup.deviceKey->c_str() : ""),
-         eng::JavaArg::boolean(setup.readOnly), eng::JavaArg::integer(int32_t(setup.logLevel))});
+         eng::JavaArg::boolean(setup.readOnly), eng::JavaArg::integer(int32_t(setup.logLevel))},
+        &thrown);
     if (!refused) {
-        error = "the Java part could not be set up (see the Java exception above)";
+        error = "the Java part could not be set up: " +
+                (thrown.empty() ? std::string("it answered nothing") : thrown);
         return false;
     }
     if (!refused->empty()) {
@@ -35,6 +91,13 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
     }
     m_endFrame.reset();
     m_endFrame.emplace(std::move(*endFrame));
+    m_fromScript.reset();
+    if (auto fromScript = eng::JavaStaticMethod::find(GAME_ACTIVITY_CLASS, GAME_ACTIVITY_METHODS[0].name,
+                                                      GAME_ACTIVITY_METHODS[0].signature))
+        m_fromScript.emplace(std::move(*fromScript));
+    else
+        ENG_LOGW("JavaPart",
+                 "no Activity (com.tumblepaw.host.GameActivity): script lines reach the natives here");
     return true;
 }
 
@@ -48,29 +111,60 @@ std::string JvmJavaPart::unreadableInstallKey() {
     return method->callString().value_or("");
 }
 
+void JvmJavaPart::fromScript(const char* what, int32_t a, int32_t b, int32_t c) {
+    eng::Director& director = eng::Director::shared();
+    {
+        // The UI thread's call may need the game's lock (the background keeps its progress at once).
+        const eng::GameLock::Released released(director.gameLock());
+        m_fromScript->callVoid({eng::JavaArg::text(what), eng::JavaArg::integer(a), eng::JavaArg::integer(b),
+                                eng::JavaArg::integer(c)});
+    }
+    director.runPostedNow();
+}
+
 void JvmJavaPart::deliver(const Step& step) {
-    const int32_t*            a = step.javaArgs;
-    const char*               name = "setClickID";
-    const char*               signature = "(Z)V";
-    std::vector<eng::JavaArg> args = {eng::JavaArg::boolean(a[0] == 1)};
+    const int32_t* a = step.javaArgs;
+    const char*    what = "clickid";
     switch (step.javaCall) {
     case Step::JavaCall::Scene:
-        name = "updateGameScene";
-        signature = "(III)V";
-        args = {eng::JavaArg::integer(a[0]), eng::JavaArg::integer(a[1]), eng::JavaArg::integer(a[2])};
+        what = "scene";
         break;
     case Step::JavaCall::Alerts:
-        name = "updateAlertCount";
-        signature = "(I)V";
-        args = {eng::JavaArg::integer(a[0])};
+        what = "alerts";
         break;
     case Step::JavaCall::ClickId:
         break;
     }
-    if (auto screens = eng::JavaStaticMethod::find(JAVA_SCREENS_CLASS, name, signature)) {
-        screens->callVoid(args);
+    if (m_fromScript) {
+        fromScript(what, a[0], a[1], a[2]);
     } else {
-        ENG_LOGW("JavaPart", "JavaScreens.%s is missing: the line is dropped", name);
+        ENG_LOGW("JavaPart", "GameActivity.fromScript is missing: the line is dropped");
+    }
+}
+
+bool JvmJavaPart::deliverActivity(const Step& step) {
+    if (!m_fromScript) return false;
+    switch (step.kind) {
+    case Step::Kind::Background:
+        fromScript("pause", 0);
+        return true;
+    case Step::Kind::Foreground:
+        fromScript("resume", 0);
+        return true;
+    case Step::Kind::BackKey:
+        fromScript("back", 0);
+        return true;
+    case Step::Kind::SurfaceLost:
+        fromScript("surface-lost", 0);
+        return true;
+    case Step::Kind::SurfaceReady:
+        fromScript("surface-ready", step.surfaceWidth, step.surfaceHeight);
+        return true;
+    case Step::Kind::LowMemory:
+        fromScript("low-memory", 0);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -80,7 +174,9 @@ void JvmJavaPart::endFrame() {
 
 void JvmJavaPart::stop() {
     m_endFrame.reset();
+    m_fromScript.reset();
     if (auto close = eng::JavaStaticMethod::find(JAVA_PART_CLASS, "close", "()V")) close->callVoid({});
+    closeDescriptors();
 }
 
 bool JvmJavaPart::outputFailed() {

@@ -105,6 +105,15 @@ void Recorder::input(int64_t frame, const eng::WindowInput& input) {
     case eng::WindowInput::Kind::Foreground:
         std::fprintf(m_pFile, "at %" PRId64 " foreground\n", frame);
         break;
+    case eng::WindowInput::Kind::SurfaceLost:
+        std::fprintf(m_pFile, "at %" PRId64 " surface-lost\n", frame);
+        break;
+    case eng::WindowInput::Kind::SurfaceReady:
+        std::fprintf(m_pFile, "at %" PRId64 " surface-ready %d %d\n", frame, input.width, input.height);
+        break;
+    case eng::WindowInput::Kind::LowMemory:
+        std::fprintf(m_pFile, "at %" PRId64 " low-memory\n", frame);
+        break;
     }
 }
 

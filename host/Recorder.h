@@ -1,7 +1,8 @@
 #pragma once
 // --record FILE: a window session written as a script the headless host replays exactly. Every
 // touch (design units, at the precision the game got it), back key, Java-part key, hide and
-// show of the window at its frame; every frame's time step as a 'dt' line; the wall clock it
+// show of the window, renderer device lost (the surface lost and ready again) and the system's
+// low memory at its frame; every frame's time step as a 'dt' line; the wall clock it
 // started at as the header comment '# clock EPOCH'; a 'quit' after the last frame.
 
 #include <cstdint>

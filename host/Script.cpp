@@ -15,9 +15,10 @@ namespace {
 
 constexpr float   DESIGN_WIDTH = 480.0f;
 constexpr float   DESIGN_HEIGHT = 800.0f;
-constexpr int64_t MAX_FRAME = 100'000'000; // about 19 days at 60 frames a second
-constexpr double  MAX_DELTA = 10.0;        // seconds; a longer frame is surely a typo
-constexpr int64_t MAX_SWIPE = 600;         // frames, one step each; a longer drag is surely a typo
+constexpr int64_t MAX_FRAME = 100'000'000;  // about 19 days at 60 frames a second
+constexpr double  MAX_DELTA = 10.0;         // seconds; a longer frame is surely a typo
+constexpr int64_t MAX_SWIPE = 600;          // frames, one step each; a longer drag is surely a typo
+constexpr int64_t MAX_SURFACE_SIDE = 16384; // pixels; a larger surface is surely a typo
 // Steps of a whole script: 100,000 throws of 4 steps fit; a small file of long swipes cannot
 // grow to gigabytes (each step takes some 80 bytes).
 constexpr size_t MAX_STEPS = 1'000'000;
@@ -261,6 +262,33 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         steps.push_back(step);
         return true;
     }
+    if (command == "surface-lost" || command == "low-memory") {
+        // The surface went (every texture with it) / the system asks for memory back.
+        if (!line.count(3, "nothing more")) {
+            return false;
+        }
+        step.kind = command == "surface-lost" ? Step::Kind::SurfaceLost : Step::Kind::LowMemory;
+        steps.push_back(step);
+        return true;
+    }
+    if (command == "surface-ready") {
+        // A new surface of W x H pixels; the game's view is letterboxed in it.
+        if (!line.count(5, "WIDTH HEIGHT (pixels)")) {
+            return false;
+        }
+        int64_t side[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            if (!parseFrame(words[3 + k], side[k]) || side[k] < 1 || side[k] > MAX_SURFACE_SIDE) {
+                error = "'" + words[3 + k] + "' is not a surface side in pixels (1 to 16384)";
+                return false;
+            }
+        }
+        step.kind = Step::Kind::SurfaceReady;
+        step.surfaceWidth = int(side[0]);
+        step.surfaceHeight = int(side[1]);
+        steps.push_back(step);
+        return true;
+    }
     if (command == "quit") {
         if (!line.count(3, "nothing more")) {
             return false;
@@ -273,7 +301,8 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         return true;
     }
     error = "unknown command '" + command +
-            "' (down, move, up, tap, swipe, key, shot, dt, java, background, foreground or quit)";
+            "' (down, move, up, tap, swipe, key, shot, dt, java, background, foreground, surface-lost, "
+            "surface-ready, low-memory or quit)";
     return false;
 }
 

@@ -14,7 +14,19 @@
 namespace host {
 
 struct Step {
-    enum class Kind { Touch, BackKey, Shot, Delta, Quit, Java, Background, Foreground };
+    enum class Kind {
+        Touch,
+        BackKey,
+        Shot,
+        Delta,
+        Quit,
+        Java,
+        Background,
+        Foreground,
+        SurfaceLost,
+        SurfaceReady,
+        LowMemory
+    };
     // What the Java part's own screens send (Java): the three natives and their arguments.
     enum class JavaCall { Scene, Alerts, ClickId };
     int64_t         frame = 0;
@@ -25,6 +37,8 @@ struct Step {
     double          seconds = 0.0;                  // Delta: that frame's time step
     JavaCall        javaCall = JavaCall::Scene;     // Java
     int32_t         javaArgs[3] = {0, 0, 0};        // Java: type amount index | count | flag
+    int             surfaceWidth = 0;               // SurfaceReady: the new surface, pixels
+    int             surfaceHeight = 0;
 };
 
 struct Script {

@@ -37,6 +37,9 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
     const auto& steps = m_script.steps;
     for (; m_nNext < steps.size() && steps[m_nNext].frame <= frame; ++m_nNext) {
         const Step& step = steps[m_nNext];
+        if (m_activity && m_activity(step)) {
+            continue;
+        }
         switch (step.kind) {
         case Step::Kind::Touch:
             deliverTouch(step);
@@ -64,6 +67,15 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
                 step.kind == Step::Kind::Background ? app->applicationDidEnterBackground()
                                                     : app->applicationWillEnterForeground();
             }
+            break;
+        case Step::Kind::SurfaceLost:
+            eng::Director::shared().surfaceLost();
+            break;
+        case Step::Kind::SurfaceReady:
+            eng::Director::shared().surfaceReady(step.surfaceWidth, step.surfaceHeight);
+            break;
+        case Step::Kind::LowMemory:
+            eng::Director::shared().lowMemory();
             break;
         case Step::Kind::Quit:
             break; // after the frame

@@ -22,6 +22,11 @@ public:
     bool beforeFrame(int64_t frame); // false once the script has quit
     void afterFrame(int64_t frame);
 
+    // A host whose app's Activity hears of the system's doings (the JVM host's UI thread) takes the
+    // background, foreground, back-key, surface and low-memory steps here: true when it took the step.
+    using ActivityDelivery = std::function<bool(const Step& step)>;
+    void setActivityDelivery(ActivityDelivery deliver) { m_activity = std::move(deliver); }
+
     int shotsWritten() const { return m_nShots; }
     // A screenshot could not be written: said once when it happened; the run goes on.
     bool outputFailed() const { return m_shotFailure.failed(); }
@@ -29,15 +34,16 @@ public:
 private:
     void deliverTouch(const Step& step);
 
-    const Script& m_script;
-    std::string   m_sShotsDir;
-    JavaDelivery  m_java;
-    size_t        m_nNext = 0;      // first step not yet delivered before its frame
-    size_t        m_nNextAfter = 0; // first step not yet handled after its frame
-    bool          m_bQuit = false;
-    bool          m_bFolderMade = false;
-    int           m_nShots = 0;
-    OutputFailure m_shotFailure{"--shots"};
+    const Script&    m_script;
+    std::string      m_sShotsDir;
+    JavaDelivery     m_java;
+    ActivityDelivery m_activity;
+    size_t           m_nNext = 0;      // first step not yet delivered before its frame
+    size_t           m_nNextAfter = 0; // first step not yet handled after its frame
+    bool             m_bQuit = false;
+    bool             m_bFolderMade = false;
+    int              m_nShots = 0;
+    OutputFailure    m_shotFailure{"--shots"};
     // The scripted touch (id 0), view pixels.
     eng::Point m_ptStart;
     eng::Point m_ptLast;

@@ -1,14 +1,17 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
 namespace eng {
 
 namespace {
-LogLevel s_level = LogLevel::Info;
+std::atomic<LogLevel> s_level{LogLevel::Info};
+std::atomic<LogSink*> s_pSink{nullptr};
+} // namespace
 
-char levelLetter(LogLevel level) {
+char logLevelLetter(LogLevel level) {
     switch (level) {
     case LogLevel::Debug:
         return 'D';
@@ -23,7 +26,10 @@ char levelLetter(LogLevel level) {
     }
     return '?';
 }
-} // namespace
+
+void setLogSink(LogSink* sink) {
+    s_pSink.store(sink, std::memory_order_release);
+}
 
 void setLogLevel(LogLevel level) {
     s_level = level;
@@ -61,7 +67,8 @@ void logLine(LogLevel level, const char* tag, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    std::fprintf(stderr, "[%c] %s: %s\n", levelLetter(level), tag ? tag : "", message);
+    LogSink* sink = s_pSink.load(std::memory_order_acquire);
+    (sink ? *sink : platformLogSink()).write(level, tag ? tag : "", message);
 }
 
 } // namespace eng

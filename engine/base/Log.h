@@ -1,5 +1,7 @@
 #pragma once
-// Tagged log lines with levels, written to standard error. Debug lines only when asked for.
+// Tagged log lines with levels. Debug lines only when asked for. Each line goes to one sink: the
+// platform's (engine/platform/LogSink.cpp: standard error on the desktop and in a JVM, the system
+// log where the library is built for Android), or one set in its place. Any thread may log.
 
 #include <string_view>
 
@@ -10,6 +12,19 @@ enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3, Silent = 4 };
 void     setLogLevel(LogLevel level);
 LogLevel logLevel();
 bool     parseLogLevel(std::string_view text, LogLevel& out); // "debug", "info", "warn", "error", "silent"
+
+// Where a line goes once it passed the level: its level, its tag and the formatted message (no
+// newline). Called on the logging thread, one line at a time per call.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(LogLevel level, const char* tag, const char* message) = 0;
+};
+LogSink& platformLogSink(); // defined behind engine/platform/
+// Null: the platform's sink again. Not owned: it must outlive its use.
+void setLogSink(LogSink* sink);
+// "[W] tag: message", the form of a line on standard error.
+char logLevelLetter(LogLevel level);
 
 // printf-style; the line gets the level and the tag in front and a newline at the end.
 void logLine(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));

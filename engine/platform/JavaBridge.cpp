@@ -155,40 +155,34 @@ std::optional<JavaStaticMethod> JavaStaticMethod::find(const char* className, co
     if (!found) {
         return std::nullopt;
     }
-    return JavaStaticMethod(found->env, found->cls, found->method, std::move(found->label));
+    return JavaStaticMethod(found->cls, found->method, std::move(found->label));
 }
 
-JavaStaticMethod::JavaStaticMethod(JavaStaticMethod&& other) noexcept
-    : m_pEnv(other.m_pEnv), m_pClass(other.m_pClass), m_pMethod(other.m_pMethod),
-      m_sName(std::move(other.m_sName)), m_pStandIn(other.m_pStandIn), m_sClass(std::move(other.m_sClass)) {
-    other.m_pClass = nullptr;
-    other.m_pMethod = nullptr;
-}
-
-JavaStaticMethod::~JavaStaticMethod() {
-    if (m_pClass && java::hasVM()) {
-        javavm::release(m_pClass);
+void JavaStaticMethod::callVoid(const std::vector<JavaArg>& args, std::string* thrown) {
+    if (thrown) {
+        thrown->clear();
     }
-}
-
-void JavaStaticMethod::callVoid(const std::vector<JavaArg>& args) {
     if (m_pStandIn) {
         m_pStandIn->callVoid(m_sClass, m_sName, args);
         return;
     }
     if (m_pMethod) {
-        javavm::callVoid({m_pEnv, m_pClass, m_pMethod, m_sName}, args);
+        javavm::callVoid({m_pClass, m_pMethod, m_sName}, args, thrown);
     }
 }
 
-std::optional<std::string> JavaStaticMethod::callString(const std::vector<JavaArg>& args) {
+std::optional<std::string> JavaStaticMethod::callString(const std::vector<JavaArg>& args,
+                                                        std::string*                thrown) {
+    if (thrown) {
+        thrown->clear();
+    }
     if (m_pStandIn) {
         return m_pStandIn->callString(m_sClass, m_sName, args);
     }
     if (!m_pMethod) {
         return std::nullopt;
     }
-    return javavm::callString({m_pEnv, m_pClass, m_pMethod, m_sName}, args);
+    return javavm::callString({m_pClass, m_pMethod, m_sName}, args, thrown);
 }
 
 } // namespace eng

@@ -12,18 +12,18 @@
 
 namespace eng::javavm {
 
-// A static method found in the VM. The class reference is global: release() it once done.
+// A static method found in the VM. The class reference is global and kept for the process's life.
 struct Found {
-    void*       env;    // JNIEnv* of the main thread
     void*       cls;    // global reference to the jclass
     void*       method; // jmethodID
     std::string label;  // "class.name", for log lines
 };
 
 // Empty when the class or method is not found (the pending exception is cleared). Only with a VM.
-std::optional<Found>       find(const char* className, const char* name, const char* signature);
-void                       release(void* cls);
-void                       callVoid(const Found& found, const std::vector<JavaArg>& args);
-std::optional<std::string> callString(const Found& found, const std::vector<JavaArg>& args);
+std::optional<Found> find(const char* className, const char* name, const char* signature);
+// On the calling thread. `thrown`, if given, gets the exception the method threw ("" for none).
+void callVoid(const Found& found, const std::vector<JavaArg>& args, std::string* thrown);
+std::optional<std::string> callString(const Found& found, const std::vector<JavaArg>& args,
+                                      std::string* thrown);
 
 } // namespace eng::javavm

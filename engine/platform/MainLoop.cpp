@@ -41,9 +41,18 @@ public:
                 window(event.window);
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET:
                 m_renderer.requestRepaint();
                 break;
+            case SDL_RENDER_DEVICE_RESET:
+                deviceReset();
+                break;
+            case SDL_APP_LOWMEMORY: {
+                Director::shared().lowMemory();
+                WindowInput input;
+                input.kind = WindowInput::Kind::LowMemory;
+                report(input);
+                break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
@@ -164,6 +173,28 @@ private:
         return true;
     }
 
+    // The renderer lost its device and every texture with it: the surface went and came back at once.
+    void deviceReset() {
+        Director& director = Director::shared();
+        director.surfaceLost();
+        WindowInput lost;
+        lost.kind = WindowInput::Kind::SurfaceLost;
+        report(lost);
+        int width = 0, height = 0;
+        if (SDL_GetRendererOutputSize(m_renderer.sdlRenderer(), &width, &height) != 0 || width <= 0 ||
+            height <= 0) {
+            width = m_renderer.outputWidth(); // the game's picture, as a replay's surface
+            height = m_renderer.outputHeight();
+        }
+        director.surfaceReady(width, height);
+        WindowInput ready;
+        ready.kind = WindowInput::Kind::SurfaceReady;
+        ready.width = width;
+        ready.height = height;
+        report(ready);
+        m_renderer.requestRepaint();
+    }
+
     // Every touch still down ends as cancelled: their ups go to whatever has the focus now, and a
     // late up or move of one of them is ignored.
     void cancelTouches() {
@@ -280,10 +311,14 @@ bool MainLoop::drawsThroughPicture() {
 
 int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     Director& director = Director::shared();
-    director.becomeMainThread(); // the thread the host called in on: the JVM's, under a JVM
+    director.becomeMainThread(); // the thread the host called in on: a JVM host's render thread
+    GameLock& gameLock = director.gameLock();
+    gameLock.lock(); // released between frames, so another thread may apply a call then
     if (!application.applicationDidFinishLaunching()) {
         ENG_LOGE("MainLoop", "the application did not finish launching");
+        director.finish();
         director.reset();
+        gameLock.unlock();
         return 0;
     }
     SdlRenderer* window = platformSdlRenderer();
@@ -317,14 +352,19 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
         if (director.hasEnded()) {
             break;
         }
+        gameLock.unlock();
+        gameLock.yieldToWaiters();
         if (window && pacer) {
             pacer->present(*window, interval);
             if (options.presented) {
                 options.presented(frames - 1);
             }
         }
+        gameLock.lock();
     }
+    director.finish(); // from here on a call is refused; one posted and not yet run keeps its save
     director.reset();
+    gameLock.unlock();
     return frames;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The main loop shared by every host: the desktop window, the headless runner and the JVM
 // launcher. Each iteration is one frame: platform events (window, mouse, touch, keys, a hidden
-// or minimised window mapped to background/foreground, touches still down then cancelled), the
+// or minimised window mapped to background/foreground, touches still down then cancelled, a
+// renderer that lost its device mapped to the surface lost and ready again, the system's low
+// memory), the
 // host's per-frame hook (input scripts), then Director::runFrame with the frame clock's delta,
 // then the after-frame hook (screenshots). In a window the frame pacer then waits for the frame's
 // moment and presents it.
@@ -17,11 +19,13 @@ class Application;
 
 // What a window handed the game, as it arrived: for a recorder.
 struct WindowInput {
-    enum class Kind { Touch, Key, Background, Foreground };
+    enum class Kind { Touch, Key, Background, Foreground, SurfaceLost, SurfaceReady, LowMemory };
     Kind       kind = Kind::Touch;
     TouchPhase phase = TouchPhase::Began; // Touch
     Point      design;                    // Touch: design units, as a script would give them
     int        keyCode = 0;               // Key
+    int        width = 0;                 // SurfaceReady: the window's pixels
+    int        height = 0;
 };
 
 struct LoopOptions {

@@ -4,6 +4,8 @@
 // their whole output (exact fit: x and y scaled independently), design y up. A window's output
 // is a picture of the design size, which it shows letterboxed in whatever size the window has.
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -60,6 +62,39 @@ public:
     virtual bool savePng(const std::string& path, std::string* reason = nullptr) = 0;
     // Reads one pixel of the last frame, in output pixels (y down from the top). For tests.
     virtual Color4 readPixel(int x, int y) = 0;
+
+    // Residency. A texture's pixels can go while the texture itself stays with its holders: when
+    // the surface goes (a phone's GL context takes every texture with it) or memory runs low. A
+    // backend that keeps residency remembers where each texture came from (a picture file, or a
+    // text in a style) and makes its pixels again from there, at the latest when it is drawn, so
+    // the picture is the same. The defaults keep every texture for good (nothing to make again).
+
+    // Every texture's pixels go; restoreTextures brings back those that had them.
+    virtual void dropTextures() {}
+    // The textures dropTextures took, made again now. Returns how many came back.
+    virtual size_t restoreTextures() { return 0; }
+    // The pixels of every texture that `keep` does not keep go (made again when drawn). Returns
+    // how many went.
+    virtual size_t releaseTextures(const std::function<bool(const Texture&)>& keep) {
+        (void)keep;
+        return 0;
+    }
+    virtual bool isResident(const Texture& texture) const {
+        (void)texture;
+        return true;
+    }
+    // The texture was drawn in the last frame that was drawn.
+    virtual bool drawnInLastFrame(const Texture& texture) const {
+        (void)texture;
+        return true;
+    }
+    // A new surface of width x height pixels: the game's view is the largest rectangle of its
+    // shape inside it, centred, with bars beside or above (as a window shows it). A window keeps
+    // the size its window has.
+    virtual void setSurfaceSize(int width, int height) {
+        (void)width;
+        (void)height;
+    }
 };
 
 } // namespace eng

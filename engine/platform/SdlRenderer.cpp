@@ -23,6 +23,7 @@
 // Index
 //   [setup]     offscreen surface, window (its picture, letterbox, icon, full screen), shutdown
 //   [textures]  image files, text, texture ownership
+//   [residency] pixels dropped with the surface or released, made again from their source; a new surface
 //   [drawing]   design space -> output pixels, one quad, a window's present
 //   [readback]  screenshots and pixel reads
 
@@ -35,7 +36,9 @@ void destroyTexture(void* handle) {
     auto* texture = static_cast<SdlTexture*>(handle);
     if (texture->owner) {
         texture->owner->forget(texture);
-        SDL_DestroyTexture(texture->texture);
+        if (texture->texture) {
+            SDL_DestroyTexture(texture->texture);
+        }
     }
     delete texture;
 }
@@ -125,21 +128,30 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest pixel: exact and cheap
     std::unique_ptr<SdlRenderer> renderer(new SdlRenderer());
-    // RGB888: the software renderer gives the same pixels here as on any display driver.
-    renderer->m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-    if (!renderer->m_pSurface) {
-        error = std::string("no offscreen surface: ") + SDL_GetError();
-        return nullptr;
-    }
-    renderer->m_pRenderer = SDL_CreateSoftwareRenderer(renderer->m_pSurface);
-    if (!renderer->m_pRenderer) {
-        error = std::string("no software renderer: ") + SDL_GetError();
-        return nullptr;
-    }
-    if (!renderer->setUp(error)) {
+    if (!renderer->makeSurface(width, height, error) || !renderer->setUp(error)) {
         return nullptr;
     }
     return renderer;
+}
+
+bool SdlRenderer::makeSurface(int width, int height, std::string& error) {
+    // RGB888: the software renderer gives the same pixels here as on any display driver.
+    m_pSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    if (!m_pSurface) {
+        error = std::string("no offscreen surface: ") + SDL_GetError();
+        return false;
+    }
+    m_pRenderer = SDL_CreateSoftwareRenderer(m_pSurface);
+    if (!m_pRenderer) {
+        error = std::string("no software renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    // The view covers the whole surface (exact fit) until a new surface letterboxes it.
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nViewX = m_nViewY = 0;
+    return true;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowOptions& wanted, std::string& error) {
@@ -270,7 +282,9 @@ bool SdlRenderer::makePicture(std::string& error) {
 SdlRenderer::~SdlRenderer() {
     // Textures still held by the scene graph or a cache outlive us: they become empty shells.
     for (SdlTexture* texture : m_aTextures) {
-        SDL_DestroyTexture(texture->texture);
+        if (texture->texture) {
+            SDL_DestroyTexture(texture->texture);
+        }
         texture->texture = nullptr;
         texture->owner = nullptr;
     }
@@ -314,12 +328,8 @@ void SdlRenderer::refreshOutputSize() {
                 makePicture(error); // the view follows the window
             }
         }
-        return;
     }
-    if (width != m_nWidth || height != m_nHeight) {
-        m_nWidth = width;
-        m_nHeight = height;
-    }
+    // An offscreen surface changes only through setSurfaceSize.
 }
 
 int SdlRenderer::refreshRate() const {
@@ -405,10 +415,7 @@ float SdlRenderer::directScale() const {
     return m_bDirect && design > 0.0f && m_nWidth > 0 ? float(m_nWidth) / design : 1.0f;
 }
 
-Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, int logicalW, int logicalH) {
-    if (!surface) {
-        return nullptr;
-    }
+SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
     // SDL blends an ARGB8888 picture (text from SDL_ttf) onto the RGB888 surface with an x86-only
     // MMX routine that rounds soft edges up to 2 levels apart from its portable one. The same
     // pixels as RGBA32 take the portable blend on every processor.
@@ -424,33 +431,55 @@ Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, int logicalW, int
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    auto*     handle = new SdlTexture{texture, this};
+    return texture;
+}
+
+Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, int logicalW, int logicalH) {
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_Texture* texture = makeTexture(surface);
+    if (!texture) {
+        return nullptr;
+    }
     const int w = logicalW > 0 ? logicalW : surface->w;
     const int h = logicalH > 0 ? logicalH : surface->h;
+    auto*     handle = new SdlTexture();
+    handle->texture = texture;
+    handle->owner = this;
     handle->density = float(surface->w) / float(w);
     m_aTextures.insert(handle);
-    return Texture::adopt(handle, w, h, destroyTexture);
+    handle->self = Texture::adopt(handle, w, h, destroyTexture);
+    return handle->self;
+}
+
+SDL_Surface* SdlRenderer::pictureSurface(const std::string& absolutePath) {
+    SDL_Surface* surface = IMG_Load(absolutePath.c_str());
+    // Every picture as RGBA, as the game's own are stored: a palette picture (a smaller copy of one)
+    // would otherwise take another texture format and a slower copy on the software renderer.
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            SDL_FreeSurface(surface);
+            surface = wide;
+        }
+    }
+    return surface;
 }
 
 Texture* SdlRenderer::loadTexture(const std::string& absolutePath) {
     if (absolutePath.empty()) {
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load(absolutePath.c_str());
+    SDL_Surface* surface = pictureSurface(absolutePath);
     if (!surface) {
         ENG_LOGE(TAG, "picture \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
         return nullptr;
     }
-    // Every picture as RGBA, as the game's own are stored: a palette picture (a smaller copy of one)
-    // would otherwise take another texture format and a slower copy on the software renderer.
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-            SDL_FreeSurface(surface);
-            surface = wide;
-        }
-    }
     Texture* texture = textureFromSurface(surface);
     SDL_FreeSurface(surface);
+    if (texture) {
+        static_cast<SdlTexture*>(texture->backendHandle())->file = absolutePath;
+    }
     return texture;
 }
 
@@ -473,16 +502,19 @@ TTF_Font* SdlRenderer::font(const std::string& file, int points) {
     return font;
 }
 
-Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style) {
+SDL_Surface* SdlRenderer::textSurface(const std::string& text, const TextStyle& style, Size& design) {
     // A page on a dense screen draws text at its real pixels (the texture keeps the design size,
-    // so the layout is the same), not a design-size label scaled up.
+    // so the layout is the same), not a design-size label scaled up. `design` stays empty otherwise.
     const float scale = directScale();
-    Size        design{};
+    design = {};
     if (scale > 1.0f && !text.empty() && !measureText(text, style, design)) {
         return nullptr;
     }
     const bool dense = scale > 1.0f && design.width > 1.0f;
-    TTF_Font*  ttf = font(style.fontFile,
+    if (!dense) {
+        design = {};
+    }
+    TTF_Font* ttf = font(style.fontFile,
                          dense ? std::max(1, int(std::lround(style.fontSize * scale))) : fontPoints(style));
     if (!ttf) {
         return nullptr;
@@ -498,15 +530,29 @@ Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style
     if (!surface) {
         // Something to draw even so: one transparent pixel.
         surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
-        if (!surface) {
-            return nullptr;
+        if (surface) {
+            SDL_FillRect(surface, nullptr, 0);
         }
-        SDL_FillRect(surface, nullptr, 0);
     }
-    Texture* texture = dense && surface->w > 1 ? textureFromSurface(surface, int(std::lround(design.width)),
+    return surface;
+}
+
+Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style) {
+    Size         design{};
+    SDL_Surface* surface = textSurface(text, style, design);
+    if (!surface) {
+        return nullptr;
+    }
+    Texture* texture = design.width > 0.0f && surface->w > 1 ? textureFromSurface(surface, int(std::lround(design.width)),
                                                                     int(std::lround(design.height)))
                                                : textureFromSurface(surface);
     SDL_FreeSurface(surface);
+    if (texture) {
+        auto* handle = static_cast<SdlTexture*>(texture->backendHandle());
+        handle->isText = true;
+        handle->text = text;
+        handle->style = style;
+    }
     return texture;
 }
 
@@ -525,9 +571,137 @@ bool SdlRenderer::measureText(const std::string& text, const TextStyle& style, S
     return true;
 }
 
+// [residency] ------------------------------------------------------------------------------
+
+bool SdlRenderer::restore(SdlTexture& handle) {
+    if (handle.texture) {
+        return true;
+    }
+    if (handle.owner != this || handle.unmakeable || (!handle.isText && handle.file.empty())) {
+        return false;
+    }
+    Size         design{};
+    SDL_Surface* surface =
+        handle.isText ? textSurface(handle.text, handle.style, design) : pictureSurface(handle.file);
+    if (!surface) {
+        ENG_LOGE(TAG, "\"%s\" could not be made again: %s",
+                 handle.isText ? handle.text.c_str() : handle.file.c_str(),
+                 handle.isText ? "no font" : IMG_GetError());
+        handle.unmakeable = true;
+        return false;
+    }
+    // A text at a dense page's real pixels keeps its design size as its size.
+    const int w = design.width > 0.0f && surface->w > 1 ? int(std::lround(design.width)) : surface->w;
+    const int h = design.width > 0.0f && surface->w > 1 ? int(std::lround(design.height)) : surface->h;
+    if (handle.self && (w != handle.self->pixelsWide() || h != handle.self->pixelsHigh())) {
+        // Its holders measured the old picture; drawing another size would misplace it.
+        ENG_LOGE(TAG, "\"%s\" came back %dx%d, not %dx%d as before", handle.file.c_str(), w, h,
+                 handle.self->pixelsWide(), handle.self->pixelsHigh());
+        SDL_FreeSurface(surface);
+        handle.unmakeable = true;
+        return false;
+    }
+    handle.texture = makeTexture(surface);
+    SDL_FreeSurface(surface);
+    handle.density = float(surface->w) / float(w);
+    handle.linear = false; // a new texture samples as makeTexture set it
+    handle.restoreDue = false;
+    handle.unmakeable = handle.texture == nullptr;
+    return handle.texture != nullptr;
+}
+
+void SdlRenderer::dropTextures() {
+    for (SdlTexture* handle : m_aTextures) {
+        if (handle->texture) {
+            SDL_DestroyTexture(handle->texture);
+            handle->texture = nullptr;
+            handle->restoreDue = true;
+        }
+        handle->unmakeable = false; // a new surface: its source gets another try
+    }
+}
+
+size_t SdlRenderer::restoreTextures() {
+    size_t restored = 0;
+    for (SdlTexture* handle : m_aTextures) {
+        if (handle->restoreDue && restore(*handle)) {
+            ++restored;
+        }
+        handle->restoreDue = false;
+    }
+    return restored;
+}
+
+size_t SdlRenderer::releaseTextures(const std::function<bool(const Texture&)>& keep) {
+    size_t released = 0;
+    for (SdlTexture* handle : m_aTextures) {
+        if (!handle->texture || !handle->self || (!handle->isText && handle->file.empty()) ||
+            keep(*handle->self)) {
+            continue; // away already, or could not come back, or kept
+        }
+        SDL_DestroyTexture(handle->texture);
+        handle->texture = nullptr;
+        ++released;
+    }
+    return released;
+}
+
+bool SdlRenderer::isResident(const Texture& texture) const {
+    const auto* handle = static_cast<const SdlTexture*>(texture.backendHandle());
+    return handle && handle->owner == this && handle->texture;
+}
+
+bool SdlRenderer::drawnInLastFrame(const Texture& texture) const {
+    const auto* handle = static_cast<const SdlTexture*>(texture.backendHandle());
+    return handle && handle->owner == this && m_nFrame > 0 && handle->drawnFrame == m_nFrame;
+}
+
+void SdlRenderer::setSurfaceSize(int width, int height) {
+    if (m_pWindow) {
+        // The window is the surface, at the size its window has; its picture is shown again.
+        refreshOutputSize();
+        m_bRepaint = true;
+        return;
+    }
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (width != m_pSurface->w || height != m_pSurface->h) {
+        // A software renderer draws into one surface for life: a new surface takes a new
+        // renderer, and its textures with it.
+        for (SdlTexture* handle : m_aTextures) {
+            if (handle->texture) {
+                SDL_DestroyTexture(handle->texture);
+                handle->texture = nullptr;
+                handle->restoreDue = true;
+            }
+        }
+        SDL_DestroyRenderer(m_pRenderer);
+        SDL_FreeSurface(m_pSurface);
+        m_pRenderer = nullptr;
+        m_pSurface = nullptr;
+        std::string error;
+        if (!makeSurface(width, height, error)) {
+            // Nothing sensible is left to draw on: the old size again.
+            ENG_LOGE(TAG, "%s", error.c_str());
+            return;
+        }
+        m_bFrameDone = false;
+        restoreTextures();
+    }
+    const Size     design = View::shared().designSize();
+    const PixelBox view = letterbox(width, height, std::max(1, int(std::lround(design.width))),
+                                    std::max(1, int(std::lround(design.height))));
+    m_nViewX = view.x;
+    m_nViewY = view.y;
+    m_nWidth = view.w;
+    m_nHeight = view.h;
+}
+
 // [drawing] ----------------------------------------------------------------------------------
 
 void SdlRenderer::beginFrame(Color4 clear) {
+    ++m_nFrame;
     refreshOutputSize();
     const Size design = View::shared().designSize();
     if (m_pWindow) {
@@ -550,11 +724,15 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     if (!quad.texture || quad.opacity == 0) {
         return;
     }
-    const auto* handle = static_cast<const SdlTexture*>(quad.texture->backendHandle());
-    if (!handle || handle->owner != this || !handle->texture) {
+    auto* handle = static_cast<SdlTexture*>(quad.texture->backendHandle());
+    if (!handle || handle->owner != this) {
         ENG_LOGD(TAG, "a texture of another renderer was skipped");
         return;
     }
+    if (!handle->texture && !restore(*handle)) {
+        return; // its pixels went and cannot come back (said once)
+    }
+    handle->drawnFrame = m_nFrame;
     const float w = quad.size.width;
     const float h = quad.size.height;
     if (w <= 0.0f || h <= 0.0f) {
@@ -566,7 +744,11 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     const float            sx = m_fScaleX;
     const float            sy = m_fScaleY;
     auto                   out = [&](float lx, float ly) -> Vec {
-        return {sx * (t.a * lx + t.c * ly + t.tx), sy * (m_fDesignH - (t.b * lx + t.d * ly + t.ty))};
+        Vec p = {sx * (t.a * lx + t.c * ly + t.tx), sy * (m_fDesignH - (t.b * lx + t.d * ly + t.ty))};
+        if (m_nViewX != 0 || m_nViewY != 0) {
+            p = p + Vec{float(m_nViewX), float(m_nViewY)}; // a letterboxed view
+        }
+        return p;
     };
     // The picture's own axes: u to the right from its top-left corner, v down (local units).
     Vec eu = {sx * t.a, -sy * t.b};

@@ -44,8 +44,18 @@ struct WindowOptions {
 
 // What Texture::backendHandle() points at for this backend.
 struct SdlTexture {
-    SDL_Texture* texture; // null once the renderer that made it is gone
-    SdlRenderer* owner;   // not owned; null once gone
+    SDL_Texture* texture = nullptr; // null while its pixels are away, and once the renderer is gone
+    SdlRenderer* owner = nullptr;   // not owned; null once gone
+    Texture*     self = nullptr;    // the texture this is the handle of; not owned
+    // Where the pixels come from, to make them again: a picture file, or a text in a style.
+    // Neither for a caller's own surface, which cannot be made again.
+    std::string file; // absolute path
+    bool        isText = false;
+    std::string text;
+    TextStyle   style;
+    bool        restoreDue = false; // dropped with the surface: restoreTextures makes it again
+    bool        unmakeable = false; // its source failed to make it again: not tried at every frame
+    long        drawnFrame = -1;    // the renderer's frame it was last drawn in
     // Stored pixels per unit of the Texture's size: above 1 for text drawn at a page's real pixels.
     float        density = 1.0f;
     mutable bool linear = false; // sampled with linear filtering (last set)
@@ -78,6 +88,16 @@ public:
     bool   savePng(const std::string& path, std::string* reason = nullptr) override;
     Color4 readPixel(int x, int y) override;
 
+    void   dropTextures() override;
+    size_t restoreTextures() override;
+    size_t releaseTextures(const std::function<bool(const Texture&)>& keep) override;
+    bool   isResident(const Texture& texture) const override;
+    bool   drawnInLastFrame(const Texture& texture) const override;
+    void   setSurfaceSize(int width, int height) override;
+    // The pixels of a texture of this renderer made again from its source now; false when they
+    // cannot be (no source, or it no longer loads: logged).
+    bool restore(SdlTexture& handle);
+
     // Window: the window's size changed; re-reads it and repaints. Offscreen: no-op.
     void          refreshOutputSize();
     SDL_Window*   window() const { return m_pWindow; }
@@ -108,6 +128,12 @@ private:
     bool         makePicture(std::string& error);
     PixelBox     box() const { return letterbox(m_nWindowW, m_nWindowH, m_nWidth, m_nHeight); }
     TTF_Font*    font(const std::string& file, int points);
+    SDL_Texture* makeTexture(SDL_Surface* surface); // an SDL texture of the game's kind, or null
+    // Null: no font. `design` is the text's design size when drawn at a dense page's real pixels,
+    // else empty.
+    SDL_Surface* textSurface(const std::string& text, const TextStyle& style, Size& design);
+    SDL_Surface* pictureSurface(const std::string& absolutePath); // as RGBA; null: did not load
+    bool         makeSurface(int width, int height, std::string& error); // offscreen target and its renderer
     SDL_Surface* lastFrame(); // the surface that holds the last finished frame, or null
 
     SDL_Window*   m_pWindow = nullptr;
@@ -119,6 +145,9 @@ private:
     int           m_nHeight = 0;
     int           m_nWindowW = 0; // window: output pixels of the whole window
     int           m_nWindowH = 0;
+    int           m_nViewX = 0; // offscreen: where the view sits in the surface (bars around it)
+    int           m_nViewY = 0;
+    long          m_nFrame = 0;       // frames begun, for drawnInLastFrame
     bool          m_bPicture = false; // window: m_pPicture holds a finished frame
     bool          m_bFresh = false;   // window: a frame was finished since the last present
     bool          m_bRepaint = false; // window: present the last picture again

@@ -388,6 +388,13 @@ void Settings::openAt(const std::string& path, Mode mode, const std::string& hel
     m_eFileState = load();
 }
 
+void Settings::holdSaves(const std::string& reason) {
+    ensureOpen();
+    if (!m_bHeld && !m_bReadOnly) {
+        hold(reason);
+    }
+}
+
 void Settings::hold(const std::string& reason) {
     m_bHeld = true;
     ENG_LOGE(TAG, "%s: this session's progress will not be saved", reason.c_str());

@@ -56,7 +56,11 @@ public:
     void openReadOnly(const std::string& path);
     // Opens the store at `path` as open() reads it, holding every save of this session:
     // `reason` (with the path it is about) is said once, and nothing on disk changes.
-    void               openHeld(const std::string& path, const std::string& reason);
+    void openHeld(const std::string& path, const std::string& reason);
+    // Holds every save from now on, as openHeld() does from the start, for a reason found out in
+    // the middle of a session (the key the progress is under can no longer be had): `reason` is
+    // said once, with the same words, and nothing on disk changes until the next open.
+    void               holdSaves(const std::string& reason);
     static std::string defaultPath();
     const std::string& path();
     FileState          fileState();

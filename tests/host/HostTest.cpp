@@ -121,22 +121,28 @@ TEST_F(HostTest, BadFlagsExitTwoNamingTheFlagAndWriteNothing) {
 
 TEST_F(HostTest, BadScriptLinesExitTwoWithFileAndLineAndWriteNothing) {
     const char* lines[] = {
-        "at 1 jump 10 10",             // unknown command
-        "tap 10 10",                   // no 'at'
-        "at -1 tap 10 10",             // negative frame
-        "at 1 tap 10",                 // a coordinate missing
-        "at 1 tap 10 10 10",           // one too many
-        "at 1 tap ten 10",             // not a number
-        "at 1 tap 481 10",             // outside the design space
-        "at 1 swipe 1 1 2 2 0",        // swipe over no frames
-        "at 1 swipe 1 1 2 2 99999999", // a step for each of its frames: gigabytes
-        "at 1 key home",               // unknown key
-        "at 1 shot ../escape.png",     // not a plain name
-        "at 1 shot sub/x.png",         // not a plain name
-        "at 1 shot picture.jpg",       // not a PNG
-        "at 1 dt 0",                   // no time step
-        "at 1 dt 11",                  // absurd time step
-        "at 1 quit now",               // quit takes nothing
+        "at 1 jump 10 10",              // unknown command
+        "tap 10 10",                    // no 'at'
+        "at -1 tap 10 10",              // negative frame
+        "at 1 tap 10",                  // a coordinate missing
+        "at 1 tap 10 10 10",            // one too many
+        "at 1 tap ten 10",              // not a number
+        "at 1 tap 481 10",              // outside the design space
+        "at 1 swipe 1 1 2 2 0",         // swipe over no frames
+        "at 1 swipe 1 1 2 2 99999999",  // a step for each of its frames: gigabytes
+        "at 1 key home",                // unknown key
+        "at 1 shot ../escape.png",      // not a plain name
+        "at 1 shot sub/x.png",          // not a plain name
+        "at 1 shot picture.jpg",        // not a PNG
+        "at 1 dt 0",                    // no time step
+        "at 1 dt 11",                   // absurd time step
+        "at 1 quit now",                // quit takes nothing
+        "at 1 surface-ready 480",       // a side missing
+        "at 1 surface-ready 0 800",     // no surface
+        "at 1 surface-ready 480 99999", // absurd surface
+        "at 1 surface-ready -480 800",  // not a size
+        "at 1 surface-lost now",        // takes nothing
+        "at 1 low-memory 5",            // takes nothing
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);

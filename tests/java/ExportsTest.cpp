@@ -19,6 +19,13 @@ const char* const ENTRY_POINTS[] = {
     "Java_com_tumblepaw_jni_JniHelper_nativeSetClickID",
     "Java_com_tumblepaw_jni_JniHelper_nativeUpdateAlertCount",
     "Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene",
+    "Java_com_tumblepaw_jni_JniHelper_nativeOnPause",
+    "Java_com_tumblepaw_jni_JniHelper_nativeOnResume",
+    "Java_com_tumblepaw_jni_JniHelper_nativeOnLowMemory",
+    "Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceLost",
+    "Java_com_tumblepaw_jni_JniHelper_nativeOnSurfaceReady",
+    "Java_com_tumblepaw_jni_JniHelper_nativeOnBackPressed",
+    "Java_com_tumblepaw_jni_JniHelper_nativeSetDataFolder",
 };
 
 // The defined dynamic symbols of a file, as `nm -D` lists them.

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <pthread.h>
 
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
 #include "tests/support/TestJvm.h"
 
@@ -106,16 +111,65 @@ TEST_F(JavaBridgeTest, ArgumentsArriveAndStringsComeBackIntact) {
     EXPECT_EQ(echo->callString({eng::JavaArg::text("x\xFFy")}), "x\xEF\xBF\xBDy");
 }
 
-TEST_F(JavaBridgeTest, ExceptionsAndNullResultsAreCleared) {
+// An exception a call throws is named, type and message, at warning level, and cleared; the
+// caller may have the name too. A null result is no exception.
+TEST_F(JavaBridgeTest, ExceptionsAreNamedAtWarningLevelAndCleared) {
+    struct Lines final : eng::LogSink {
+        std::vector<std::string> said;
+        void                     write(eng::LogLevel level, const char* tag, const char* message) override {
+            said.push_back(std::string(1, eng::logLevelLetter(level)) + " " + tag + ": " + message);
+        }
+    } log;
+    eng::setLogSink(&log);
     auto fail = eng::JavaStaticMethod::find(PROBE, "fail", "()V");
     ASSERT_TRUE(fail);
-    fail->callVoid({});
+    std::string thrown;
+    fail->callVoid({}, &thrown);
+    EXPECT_EQ(thrown, "java.lang.IllegalStateException: probe failure");
     auto failText = eng::JavaStaticMethod::find(PROBE, "failWithText", "()Ljava/lang/String;");
     ASSERT_TRUE(failText);
     EXPECT_FALSE(failText->callString());
     auto nothing = eng::JavaStaticMethod::find(PROBE, "nothing", "()Ljava/lang/String;");
     ASSERT_TRUE(nothing);
-    EXPECT_FALSE(nothing->callString());
+    EXPECT_FALSE(nothing->callString({}, &thrown));
+    EXPECT_EQ(thrown, "");
+    eng::setLogSink(nullptr);
+    EXPECT_EQ(log.said,
+              (std::vector<std::string>{
+                  "W JavaBridge: BridgeProbe.fail threw java.lang.IllegalStateException: probe failure; "
+                  "the game goes on",
+                  "W JavaBridge: BridgeProbe.failWithText threw java.lang.IllegalStateException: probe "
+                  "failure; the game goes on"}));
+}
+
+// A native thread that calls into Java is attached on its first call and detached as it ends, as
+// Android requires; the VM then knows no thread of its name.
+TEST_F(JavaBridgeTest, ANativeThreadIsAttachedOnItsFirstCallAndDetachedAsItEnds) {
+    auto echo = eng::JavaStaticMethod::find(PROBE, "echo", "(Ljava/lang/String;)Ljava/lang/String;");
+    auto named = eng::JavaStaticMethod::find(PROBE, "threadsNamed", "(Ljava/lang/String;)I");
+    ASSERT_TRUE(echo && named);
+    auto countNamed = [] {
+        JNIEnv*    env = static_cast<JNIEnv*>(eng::java::currentEnv());
+        jclass     probe = env->FindClass(PROBE);
+        jmethodID  method = env->GetStaticMethodID(probe, "threadsNamed", "(Ljava/lang/String;)I");
+        jstring    name = env->NewStringUTF("tp-native");
+        const jint count = env->CallStaticIntMethod(probe, method, name);
+        EXPECT_FALSE(env->ExceptionCheck());
+        env->DeleteLocalRef(name);
+        env->DeleteLocalRef(probe);
+        return count;
+    };
+    std::string answer;
+    jint        whileAlive = -1;
+    std::thread native([&] {
+        pthread_setname_np(pthread_self(), "tp-native");
+        answer = echo->callString({eng::JavaArg::text("from a native thread")}).value_or("");
+        whileAlive = countNamed();
+    });
+    native.join();
+    EXPECT_EQ(answer, "from a native thread");
+    EXPECT_EQ(whileAlive, 1) << "attached under its own name";
+    EXPECT_EQ(countNamed(), 0) << "detached as it ended";
 }
 
 } // namespace

@@ -30,6 +30,17 @@ std::optional<std::vector<std::string>> stringArray(void* /*env*/, void* /*array
     return std::nullopt;
 }
 
+std::optional<std::string> string(void* /*env*/, void* /*text*/) {
+    return std::nullopt;
+}
+
+std::optional<std::string> bytes(void* /*env*/, void* /*array*/) {
+    return std::nullopt;
+}
+
+JavaClassOnLoad::JavaClassOnLoad(const char* /*className*/, const JavaMethodName* /*methods*/,
+                                 size_t /*count*/) {}
+
 } // namespace java
 
 namespace javavm {
@@ -38,11 +49,10 @@ std::optional<Found> find(const char* /*className*/, const char* /*name*/, const
     return std::nullopt;
 }
 
-void release(void* /*cls*/) {}
+void callVoid(const Found& /*found*/, const std::vector<JavaArg>& /*args*/, std::string* /*thrown*/) {}
 
-void callVoid(const Found& /*found*/, const std::vector<JavaArg>& /*args*/) {}
-
-std::optional<std::string> callString(const Found& /*found*/, const std::vector<JavaArg>& /*args*/) {
+std::optional<std::string> callString(const Found& /*found*/, const std::vector<JavaArg>& /*args*/,
+                                      std::string* /*thrown*/) {
     return std::nullopt;
 }
 

@@ -115,7 +115,8 @@ void finish(PageLoop& loop) {
     if (!loop.manual) {
         emscripten_cancel_main_loop();
     }
-    Settings::shared().flush(); // a save that failed gets a last try
+    Director::shared().finish(); // a call from the page's Java part is refused from now on
+    Settings::shared().flush();  // a save that failed gets a last try
     ENG_LOGI(TAG, "the app ended after %lld frames", (long long)loop.frames);
     Director::shared().reset();
     EM_ASM({
@@ -214,6 +215,7 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     director.becomeMainThread();
     if (!application.applicationDidFinishLaunching()) {
         ENG_LOGE("MainLoop", "the application did not finish launching");
+        director.finish();
         director.reset();
         return 0;
     }

@@ -26,5 +26,16 @@ public final class BridgeProbe {
         throw new IllegalStateException("probe failure");
     }
 
+    /** The live threads the VM knows by this name (a native thread attached under it counts). */
+    public static int threadsNamed(String name) {
+        int count = 0;
+        for (Thread thread : Thread.getAllStackTraces().keySet()) {
+            if (thread.getName().equals(name)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
     private BridgeProbe() {}
 }

@@ -43,7 +43,7 @@ final class InstallKey {
         private static final long serialVersionUID = 1L;
 
         Unreadable(Path file, String reason) {
-            super("\"" + file + "\" cannot be read (" + reason + ")");
+            super("\"" + JavaPart.shown(file) + "\" cannot be read (" + reason + ")");
         }
     }
 
@@ -87,7 +87,7 @@ final class InstallKey {
         } finally {
             Files.deleteIfExists(temporary);
         }
-        JavaPart.log(JavaPart.INFO, "InstallKey", "a device key was made for this install in " + folder);
+        JavaPart.log(JavaPart.INFO, "InstallKey", "a device key was made for this install in " + JavaPart.shown(folder));
         return key;
     }
 
@@ -130,7 +130,7 @@ final class InstallKey {
         }
         if (!readOnly && !USER_ONLY.containsAll(Files.getPosixFilePermissions(file, LinkOption.NOFOLLOW_LINKS))) {
             Files.setPosixFilePermissions(file, USER_ONLY);
-            JavaPart.log(JavaPart.WARN, "InstallKey", file + " could be read by others: now by the user only");
+            JavaPart.log(JavaPart.WARN, "InstallKey", JavaPart.shown(file) + " could be read by others: now by the user only");
         }
         return text.substring(0, 32);
     }
@@ -144,10 +144,11 @@ final class InstallKey {
                 continue;
             }
             Files.delete(file);
-            JavaPart.log(JavaPart.WARN, "InstallKey", file + " does not hold a device key: moved to " + aside);
+            JavaPart.log(JavaPart.WARN, "InstallKey",
+                    JavaPart.shown(file) + " does not hold a device key: moved to " + JavaPart.shown(aside));
             return;
         }
-        throw new IOException("cannot move " + file + " aside");
+        throw new IOException("cannot move " + JavaPart.shown(file) + " aside");
     }
 
     // What a launch killed while making a key left behind: never linked, so never anyone's key.

@@ -25,11 +25,12 @@ public final class JavaPart {
     private static final Object LOCK = new Object();
 
     private static Path dataFolder = defaultDataFolder();
+    private static String dataFolderShown = dataFolder.toString(); // the folder as the user named it
     /** Bytes of whole lines held back within one frame before they go at once. */
     private static final int PENDING_LIMIT = 64 * 1024;
 
     private static OutputStream journal; // null: no journal, or given up after a failed write
-    private static String journalPath = "";
+    private static String journalPath = ""; // as the user named it, for messages
     private static boolean journalFailed;
     private static final StringBuilder pending = new StringBuilder(); // whole lines, each with '\n'
     private static boolean framed; // the host ends its frames (endFrame): lines wait for it
@@ -48,27 +49,48 @@ public final class JavaPart {
      */
     public static String configure(String folder, String journalPath, String deviceKey, boolean lookOnly,
             int level) {
+        return configure(folder, folder, journalPath, journalPath, deviceKey, lookOnly, level);
+    }
+
+    /**
+     * The same, where the host opens the folder and the journal itself and hands them over as paths
+     * that reach them whatever their names' bytes (/proc/self/fd/N): `folderShown` and
+     * `journalShown` are the names the user gave, for every message.
+     */
+    public static String configure(String folder, String folderShown, String journalFile, String journalShown,
+            String deviceKey, boolean lookOnly, int level) {
         synchronized (LOCK) {
             close();
             dataFolder = folder == null || folder.isEmpty() ? defaultDataFolder() : Paths.get(folder);
+            dataFolderShown = folderShown == null || folderShown.isEmpty() ? dataFolder.toString() : folderShown;
             override = deviceKey == null || deviceKey.isEmpty() ? null : deviceKey;
             readOnly = lookOnly;
             logLevel = level;
             keyAsked = false;
             installKey = null;
             unreadableKey = "";
-            JavaPart.journalPath = journalPath == null ? "" : journalPath;
+            JavaPart.journalPath = journalShown == null ? "" : journalShown;
             journalFailed = false;
-            if (!JavaPart.journalPath.isEmpty()) {
+            if (journalFile != null && !journalFile.isEmpty()) {
                 try {
-                    journal = Files.newOutputStream(Paths.get(journalPath), StandardOpenOption.CREATE,
+                    journal = Files.newOutputStream(Paths.get(journalFile), StandardOpenOption.CREATE,
                             StandardOpenOption.APPEND, StandardOpenOption.WRITE);
                 } catch (IOException | RuntimeException e) {
-                    return "--events: cannot open '" + journalPath + "': " + reason(e);
+                    return "--events: cannot open '" + JavaPart.journalPath + "': " + reason(e);
                 }
             }
             return "";
         }
+    }
+
+    /** A path under the data folder as the user named it (the folder's own name in front). */
+    static String shown(Path path) {
+        String text = path.toString();
+        String folder = dataFolder.toString();
+        if (text.equals(folder) || text.startsWith(folder + "/")) {
+            return dataFolderShown + text.substring(folder.length());
+        }
+        return text;
     }
 
     /** Where the journal's frame numbers come from (the JVM host: the engine's frame count). */
