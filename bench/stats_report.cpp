@@ -34,6 +34,7 @@ void WriteRows(const fs::path& path, long rows) {
     std::mt19937_64 random(22);
     std::string     text = ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
     ThrowRecord     r;
+    const ThrowRun  run{"00000000000000a1", "0.1.0", "desktop"};
     int             streak[3] = {}, best[3] = {};
     for (long i = 0; i < rows; ++i) {
         const int level = int(random() % 3), animal = int(random() % 100 < 70 ? 0 : random() % 5);
@@ -53,7 +54,7 @@ void WriteRows(const fs::path& path, long rows) {
         r.streak = streak[level];
         r.best = best[level];
         r.points += r.scored ? THROW_POINTS[animal * LEVEL_COUNT + level] : 0;
-        text += ThrowRecordCsvRow(r) + THROW_CSV_LINE_END;
+        text += ThrowRecordCsvRow(r, run) + THROW_CSV_LINE_END;
         if (text.size() > (1 << 20)) {
             std::fwrite(text.data(), 1, text.size(), out);
             text.clear();

@@ -22,6 +22,7 @@ public:
     void        endFrame() override;
     void        stop() override;
     bool        outputFailed() override;
+    const char* platform() const override { return "jvm"; }
 
 private:
     std::optional<eng::JavaStaticMethod> m_endFrame; // JavaPart.endFrame, found once by start()

@@ -8,7 +8,7 @@
 #include "core/GameConstants.h"
 #include "play/ThrowRecord.h"
 
-static_assert(THROW_COLUMN_COUNT == 13, "ThrowColumns keeps an index per column");
+static_assert(THROW_COLUMNS_BEFORE_RUN == 13, "ThrowColumns keeps an index per column");
 
 namespace {
 
@@ -74,7 +74,7 @@ float ThrowRow::strength() const {
 
 bool ThrowColumns::readHeader(const std::vector<std::string>& fields, std::string& error) {
     int found = 0;
-    for (int column = 0; column < THROW_COLUMN_COUNT; ++column) {
+    for (int column = 0; column < THROW_COLUMNS_BEFORE_RUN; ++column) {
         m_aIndex[size_t(column)] = -1;
         for (size_t i = 0; i < fields.size(); ++i)
             if (fields[i] == THROW_COLUMNS[column]) m_aIndex[size_t(column)] = int(i);
@@ -84,7 +84,7 @@ bool ThrowColumns::readHeader(const std::vector<std::string>& fields, std::strin
         error = "the first line is not the header of throw records (frame,wall_second,level,...)";
         return false;
     }
-    for (int column = 0; column < THROW_COLUMN_COUNT; ++column) {
+    for (int column = 0; column < THROW_COLUMNS_BEFORE_RUN; ++column) {
         if (m_aIndex[size_t(column)] < 0) {
             error = std::string("the header has no column '") + THROW_COLUMNS[column] + "'";
             return false;
