@@ -1,14 +1,11 @@
 #include "ThrowRows.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 
-#include "core/Constants.h"
-#include "core/GameConstants.h"
-#include "play/ThrowRecord.h"
+#include "Catalog.h"
 
-static_assert(THROW_COLUMNS_BEFORE_RUN == 13, "ThrowColumns keeps an index per column");
+static_assert(THROW_COLUMN_COUNT == 16 && THROW_COLUMNS_BEFORE_RUN == 13, "the reader knows every column");
 
 namespace {
 
@@ -25,21 +22,33 @@ enum Column {
     END_FRAME,
     STREAK,
     BEST,
-    POINTS
+    POINTS,
+    RUN_ID,
+    VERSION,
+    PLATFORM
 };
 
-bool ParseWhole(const std::string& text, int64_t minimum, int64_t maximum, int64_t& value) {
-    if (text.empty() || text.size() > 20) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < minimum || v > maximum) return false;
-    value = v;
+// Digits only, with a leading minus where `minimum` is negative: no sign, space or NUL otherwise.
+bool ParseWhole(std::string_view text, int64_t minimum, int64_t maximum, int64_t& value) {
+    size_t     i = 0;
+    const bool negative = !text.empty() && text[0] == '-' && minimum < 0;
+    if (negative) i = 1;
+    if (i == text.size() || text.size() - i > 19) return false;
+    uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    if (v > uint64_t(INT64_MAX) + (negative ? 1u : 0u)) return false;
+    const int64_t signedValue = negative ? int64_t(0 - v) : int64_t(v);
+    if (signedValue < minimum || signedValue > maximum) return false;
+    value = signedValue;
     return true;
 }
 
 // A plain decimal number: digits, one point, an optional leading minus (no exponent, no spaces).
-bool ParseDecimal(const std::string& text, double& value) {
+bool IsDecimal(std::string_view text) {
     if (text.empty() || text.size() > 40) return false;
     size_t i = text[0] == '-' ? 1 : 0;
     bool   digits = false, point = false;
@@ -51,30 +60,31 @@ bool ParseDecimal(const std::string& text, double& value) {
         else
             return false;
     }
-    if (!digits) return false;
-    value = std::strtod(text.c_str(), nullptr);
-    return std::isfinite(value);
+    return digits;
+}
+
+template <typename Number> bool ParseDecimal(std::string_view text, Number& value) {
+    if (!IsDecimal(text)) return false;
+    const auto result =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+// A word of the run's columns: letters, digits and . _ + - only, so it never needs quoting or escaping.
+bool IsWord(std::string_view text, size_t longest) {
+    if (text.size() > longest) return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+              c == '_' || c == '+' || c == '-'))
+            return false;
+    return true;
 }
 
 } // namespace
 
-const char* AnimalItem(int animal) {
-    return Constants::ITEM_ANIMALS(animal);
-}
-
-int AnimalOfItem(const std::string& item) {
-    for (int animal = 0; animal < ANIMAL_COUNT; ++animal)
-        if (item == Constants::ITEM_ANIMALS(animal)) return animal;
-    return -1;
-}
-
-float ThrowRow::strength() const {
-    return wind * windFactor;
-}
-
-bool ThrowColumns::readHeader(const std::vector<std::string>& fields, std::string& error) {
+bool ThrowColumns::readHeader(const CsvScanner& fields, std::string& error) {
     int found = 0;
-    for (int column = 0; column < THROW_COLUMNS_BEFORE_RUN; ++column) {
+    for (int column = 0; column < THROW_COLUMN_COUNT; ++column) {
         m_aIndex[size_t(column)] = -1;
         for (size_t i = 0; i < fields.size(); ++i)
             if (fields[i] == THROW_COLUMNS[column]) m_aIndex[size_t(column)] = int(i);
@@ -84,33 +94,33 @@ bool ThrowColumns::readHeader(const std::vector<std::string>& fields, std::strin
         error = "the first line is not the header of throw records (frame,wall_second,level,...)";
         return false;
     }
-    for (int column = 0; column < THROW_COLUMNS_BEFORE_RUN; ++column) {
-        if (m_aIndex[size_t(column)] < 0) {
+    for (int column = 0; column < THROW_COLUMN_COUNT; ++column) {
+        if (m_aIndex[size_t(column)] < 0 && (column < THROW_COLUMNS_BEFORE_RUN || m_aIndex[RUN_ID] >= 0)) {
             error = std::string("the header has no column '") + THROW_COLUMNS[column] + "'";
             return false;
         }
+    }
+    if (m_aIndex[RUN_ID] < 0 && (m_aIndex[VERSION] >= 0 || m_aIndex[PLATFORM] >= 0)) {
+        error = "the header has no column 'run_id'";
+        return false;
     }
     m_nWidth = fields.size();
     return true;
 }
 
-bool ThrowColumns::isHeader(const std::vector<std::string>& fields) const {
-    return fields.size() == m_nWidth && fields[size_t(m_aIndex[FRAME])] == THROW_COLUMNS[FRAME] &&
-           fields[size_t(m_aIndex[OUTCOME])] == THROW_COLUMNS[OUTCOME];
-}
-
-bool ThrowColumns::readRow(const std::vector<std::string>& fields, ThrowRow& row, std::string& error) const {
+bool ThrowColumns::readRow(const CsvScanner& fields, ThrowRow& row, std::string& error) const {
     if (fields.size() != m_nWidth) {
         error = std::to_string(fields.size()) + " fields where the header has " + std::to_string(m_nWidth);
         return false;
     }
-    auto field = [&](Column column) -> const std::string& { return fields[size_t(m_aIndex[column])]; };
+    auto field = [&](Column column) { return fields[size_t(m_aIndex[column])]; };
     auto bad = [&](Column column, const char* expected) {
-        std::string shown = field(column).substr(0, 24);
+        const std::string_view text = field(column);
+        std::string            shown(text.substr(0, 24));
         for (char& c : shown) // the reason goes to a terminal too: no control characters
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-        error = std::string(THROW_COLUMNS[column]) + " '" + shown +
-                (field(column).size() > 24 ? "...'" : "'") + " is not " + expected;
+        error = std::string(THROW_COLUMNS[column]) + " '" + shown + (text.size() > 24 ? "...'" : "'") +
+                " is not " + expected;
         return false;
     };
     int64_t whole = 0;
@@ -119,31 +129,34 @@ bool ThrowColumns::readRow(const std::vector<std::string>& fields, ThrowRow& row
     if (!ParseWhole(field(WALL_SECOND), 0, INT64_MAX, whole))
         return bad(WALL_SECOND, "a whole number of seconds since 1970");
     row.wallSecond = whole;
-    if (!ParseWhole(field(LEVEL), 1, 3, whole)) return bad(LEVEL, "a level number 1 to 3");
+    if (!ParseWhole(field(LEVEL), Rooms().first, Rooms().last, whole)) {
+        static const std::string EXPECTED =
+            "a level number " + std::to_string(Rooms().first) + " to " + std::to_string(Rooms().last);
+        return bad(LEVEL, EXPECTED.c_str());
+    }
     row.level = int(whole);
     row.animal = AnimalOfItem(field(ANIMAL));
     if (row.animal < 0) return bad(ANIMAL, "an animal's item name (yellow_cat, ..., animal_rat)");
-    double number = 0;
-    if (!ParseDecimal(field(ANGLE), number) || number <= 0.0 || number >= 180.0)
+    if (!ParseDecimal(field(ANGLE), row.angle) || row.angle <= 0.0 || row.angle >= 180.0)
         return bad(ANGLE, "an angle in degrees between 0 and 180");
-    row.angle = number;
-    if (!ParseDecimal(field(WIND), number) || std::fabs(number) > 1000.0)
+    // The very floats the game drew: read as floats, as the game wrote them.
+    if (!ParseDecimal(field(WIND), row.wind) || std::fabs(row.wind) > 1000.0f)
         return bad(WIND, "a wind speed from -1000 to 1000");
-    row.wind = std::strtof(field(WIND).c_str(), nullptr); // the very float the game drew
-    if (!ParseDecimal(field(WIND_FACTOR), number) || number <= 0.0 || number > 100.0)
+    if (!ParseDecimal(field(WIND_FACTOR), row.windFactor) || row.windFactor <= 0.0f ||
+        row.windFactor > 100.0f)
         return bad(WIND_FACTOR, "a wind factor above 0 (at most 100)");
-    row.windFactor = std::strtof(field(WIND_FACTOR).c_str(), nullptr);
-    const std::string& outcome = field(OUTCOME);
-    bool               known = false;
+    const std::string_view outcome = field(OUTCOME);
+    bool                   known = false;
     for (ThrowOutcome o :
          {ThrowOutcome::Clean, ThrowOutcome::Graze, ThrowOutcome::Struck, ThrowOutcome::Missed})
         if (outcome == ThrowOutcomeName(o)) row.outcome = o, known = true;
     if (!known) return bad(OUTCOME, "clean, graze, struck or missed");
-    if (field(SCORED) != "0" && field(SCORED) != "1") return bad(SCORED, "0 or 1");
-    row.scored = field(SCORED) == "1";
+    const std::string_view scored = field(SCORED);
+    if (scored != "0" && scored != "1") return bad(SCORED, "0 or 1");
+    row.scored = scored == "1";
     const bool pass = row.outcome == ThrowOutcome::Clean || row.outcome == ThrowOutcome::Graze;
     if (row.scored != pass) {
-        error = std::string("scored ") + field(SCORED) + " does not go with the outcome " + outcome;
+        error = "scored " + std::string(scored) + " does not go with the outcome " + std::string(outcome);
         return false;
     }
     if (!ParseWhole(field(END_FRAME), 1, 80, whole)) return bad(END_FRAME, "a flight tick 1 to 80");
@@ -151,7 +164,7 @@ bool ThrowColumns::readRow(const std::vector<std::string>& fields, ThrowRow& row
     if (!ParseWhole(field(STREAK), 0, INT32_MAX, whole)) return bad(STREAK, "a streak (0 or more)");
     row.streak = int(whole);
     if (row.scored != (row.streak > 0)) {
-        error = "streak " + field(STREAK) + " does not go with scored " + field(SCORED);
+        error = "streak " + std::string(field(STREAK)) + " does not go with scored " + std::string(scored);
         return false;
     }
     if (!ParseWhole(field(BEST), row.streak, INT32_MAX, whole))
@@ -159,5 +172,15 @@ bool ThrowColumns::readRow(const std::vector<std::string>& fields, ThrowRow& row
     row.best = int(whole);
     if (!ParseWhole(field(POINTS), INT32_MIN, INT32_MAX, whole)) return bad(POINTS, "a balance of points");
     row.points = int(whole);
+    if (!hasRun()) {
+        row.runId = row.version = row.platform = {};
+        return true;
+    }
+    row.runId = field(RUN_ID);
+    if (!IsWord(row.runId, 64)) return bad(RUN_ID, "a run's id (letters and digits)");
+    row.version = field(VERSION);
+    if (!IsWord(row.version, 64)) return bad(VERSION, "a version (letters, digits and dots)");
+    row.platform = field(PLATFORM);
+    if (!IsWord(row.platform, 32)) return bad(PLATFORM, "a platform's name (letters and digits)");
     return true;
 }
