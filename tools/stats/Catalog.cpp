@@ -1,7 +1,10 @@
 #include "Catalog.h"
 
+#include <array>
+
 #include "Animals.h"
 #include "OutcomeMap.h"
+#include "Text.h"
 #include "core/Constants.h"
 
 const char* RoomName(int level) {
@@ -19,17 +22,15 @@ const char* AnimalItem(int animal) {
 }
 
 int AnimalOfItem(std::string_view item) {
+    static const auto ITEMS = [] { // the names as views, their lengths known: read for every row
+        std::array<std::string_view, ANIMAL_KINDS> items{};
+        for (int animal : Animals())
+            items[size_t(animal)] = Constants::ITEM_ANIMALS(animal);
+        return items;
+    }();
     for (int animal : Animals())
-        if (item == Constants::ITEM_ANIMALS(animal)) return animal;
+        if (SameText(item, ITEMS[size_t(animal)])) return animal;
     return -1;
-}
-
-int AnimalPrice(int animal) {
-    return ANIMAL_PRICE[animal];
-}
-
-int ThrowPointsOf(int animal, int level) {
-    return THROW_POINTS[animal * LEVEL_COUNT + level - 1];
 }
 
 double PlayBand(int animal) {

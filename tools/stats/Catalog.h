@@ -37,6 +37,10 @@ const char* RoomName(int level);                 // "the double door"; "every ro
 const char* AnimalName(int animal);              // "yellow cat"; "every animal" outside the animals
 const char* AnimalItem(int animal);              // "yellow_cat", as the records name it
 int         AnimalOfItem(std::string_view item); // -1 for a name that is none of them
-int         AnimalPrice(int animal);
-int         ThrowPointsOf(int animal, int level); // what a scoring throw earns
-double      PlayBand(int animal);                 // the strongest wind the animal meets in play
+inline int  AnimalPrice(int animal) {
+     return ANIMAL_PRICE[animal];
+}
+inline int ThrowPointsOf(int animal, int level) {
+    return THROW_POINTS[animal * LEVEL_COUNT + level - 1];
+} // what a scoring throw earns
+double PlayBand(int animal); // the strongest wind the animal meets in play

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
-CsvScanner::CsvScanner(int fd) : m_nFd(fd), m_aBuffer(BUFFER_BYTES) {
+static_assert(std::endian::native == std::endian::little, "the comma search reads words low byte first");
+
+CsvScanner::CsvScanner(int fd) : m_nFd(fd), m_aBuffer(BUFFER_BYTES + SLACK_BYTES) {
     for (std::string& copy : m_aCopies)
         copy.reserve(MAX_FIELD_BYTES);
 }
@@ -17,9 +20,9 @@ bool CsvScanner::fill() {
         m_nLen -= m_nPos;
         m_nPos = 0;
     }
-    if (m_nLen == m_aBuffer.size()) return true; // full: the caller has a line too long
+    if (m_nLen == BUFFER_BYTES) return true; // full: the caller has a line too long
     for (;;) {
-        const ssize_t n = ::read(m_nFd, m_aBuffer.data() + m_nLen, m_aBuffer.size() - m_nLen);
+        const ssize_t n = ::read(m_nFd, m_aBuffer.data() + m_nLen, BUFFER_BYTES - m_nLen);
         if (n > 0) {
             m_nLen += size_t(n);
             m_nBytes += n;
@@ -44,6 +47,26 @@ void CsvScanner::skipLine() {
         m_nPos = m_nLen;
         if (!fill()) return;
     }
+}
+
+namespace {
+
+// A byte of 0x80 where `word` has a zero byte, 0 elsewhere: exact, no borrow between bytes.
+uint64_t ZeroBytes(uint64_t word) {
+    const uint64_t low = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & low) + low) | word | low);
+}
+
+} // namespace
+
+bool CsvScanner::cut(const char* from, const char* to) {
+    if (m_nFields == MAX_FIELDS) {
+        bad("more than 64 fields");
+        return false;
+    }
+    if (size_t(to - from) > MAX_FIELD_BYTES) bad("a field is longer than 256 bytes");
+    m_aFields[m_nFields++] = std::string_view(from, size_t(to - from));
+    return true;
 }
 
 CsvScanner::Status CsvScanner::next() {
@@ -72,7 +95,7 @@ CsvScanner::Status CsvScanner::next() {
         start = m_aBuffer.data() + m_nPos;
         end = static_cast<const char*>(std::memchr(start, '\n', m_nLen - m_nPos));
         if (end) break;
-        if (m_bEnd || (m_nPos == 0 && m_nLen == m_aBuffer.size())) {
+        if (m_bEnd || (m_nPos == 0 && m_nLen == BUFFER_BYTES)) {
             if (m_nPos == m_nLen && m_bEnd) return Status::End;
             if (!m_bEnd) { // a line over the whole buffer
                 m_nRecordLine = m_nLine;
@@ -86,23 +109,29 @@ CsvScanner::Status CsvScanner::next() {
         if (!fill() && m_nPos == m_nLen) return Status::End;
     }
     m_nRecordLine = m_nLine;
-    if (std::memchr(start, '"', size_t(end - start))) return quotedRecord();
-
     const size_t next = size_t(end - m_aBuffer.data()) + 1;
     if (end > start && end[-1] == '\r') --end;
+    // The line's commas (and any quote) found eight bytes at a time; the buffer's slack lets the
+    // last word read past the line's end, and what lies beyond it is masked off.
     const char* field = start;
-    for (const char* p = start;; ++p) {
-        if (p == end || *p == ',') {
-            if (m_nFields == MAX_FIELDS) {
-                bad("more than 64 fields");
-                break;
-            }
-            if (size_t(p - field) > MAX_FIELD_BYTES) bad("a field is longer than 256 bytes");
-            m_aFields[m_nFields++] = std::string_view(field, size_t(p - field));
-            if (p == end) break;
-            field = p + 1;
+    for (const char* p = start; p < end; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        const size_t   left = size_t(end - p);
+        const uint64_t inside = left >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * left)) - 1;
+        if (ZeroBytes(word ^ 0x2222222222222222ull) & inside) { // start again the slow way
+            m_nFields = 0;
+            m_szBad = nullptr;
+            return quotedRecord();
+        }
+        for (uint64_t commas = ZeroBytes(word ^ 0x2C2C2C2C2C2C2C2Cull) & inside; commas;
+             commas &= commas - 1) {
+            const char* comma = p + (__builtin_ctzll(commas) >> 3);
+            if (!cut(field, comma)) break;
+            field = comma + 1;
         }
     }
+    cut(field, end);
     m_nPos = next > m_nLen ? m_nLen : next;
     ++m_nLine;
     return m_szBad ? Status::Bad : Status::Record;

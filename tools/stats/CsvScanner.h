@@ -17,6 +17,7 @@ public:
     static constexpr size_t MAX_FIELDS = 64;
     static constexpr size_t MAX_FIELD_BYTES = 256;
     static constexpr size_t BUFFER_BYTES = size_t(1) << 20; // also the longest line read
+    static constexpr size_t SLACK_BYTES = 8;                // past the data, for reads a word at a time
 
     explicit CsvScanner(int fd);
     CsvScanner(const CsvScanner&) = delete;
@@ -40,6 +41,7 @@ private:
     bool   fill(); // more bytes after the unread ones; false at the end of the input
     Status quotedRecord();
     void   skipLine();
+    bool   cut(const char* from, const char* to); // one more field; false when there are too many
     void   bad(const char* reason) {
           if (!m_szBad) m_szBad = reason;
     }

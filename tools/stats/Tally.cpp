@@ -1,7 +1,10 @@
 #include "Tally.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+
+#include "Text.h"
 
 namespace {
 
@@ -37,8 +40,10 @@ Tally::Tally(uint32_t file, Period period)
 }
 
 int Tally::WindBinOf(float strength) {
-    if (!(std::fabs(strength) <= 12.0f)) return -1;
-    const int bin = int(std::floor(strength)) - WIND_LOW;
+    if (!(strength >= -12.0f && strength <= 12.0f)) return -1;
+    int whole = int(strength); // toward zero; one less below zero, as floor gives, without a call
+    if (float(whole) > strength) --whole;
+    const int bin = whole - WIND_LOW;
     return bin >= WIND_BINS ? WIND_BINS - 1 : bin; // 12.0 itself joins the top bin
 }
 
@@ -157,7 +162,7 @@ void Tally::keepLinePoint(float seconds, int points) {
 }
 
 void Tally::add(const ThrowRow& row, int64_t line) {
-    if (!m_run.open || row.frame <= m_run.lastFrame || row.runId != m_run.figures.id) {
+    if (!m_run.open || row.frame <= m_run.lastFrame || !SameText(row.runId, m_run.figures.id)) {
         closeRun();
         openRun(row, line);
     }
@@ -180,6 +185,7 @@ void Tally::add(const ThrowRow& row, int64_t line) {
         f.firstWall = f.lastWall = row.wallSecond;
         f.firstPoints = row.points;
         const int before = row.points - (row.scored ? ThrowPointsOf(animal, row.level) : 0);
+        m_run.nextPrice = INT32_MIN; // the loop below finds the lowest price not there yet
         for (int a : BoughtAnimals())
             f.startedWith[size_t(a)] = before >= AnimalPrice(a);
     }
@@ -192,9 +198,16 @@ void Tally::add(const ThrowRow& row, int64_t line) {
     Hits& own = m_run.groups[size_t(level)][size_t(animal)];
     ++own.throws;
     own.scored += row.scored ? 1 : 0;
-    for (int a : BoughtAnimals())
-        if (!f.reached[size_t(a)].throws && !f.startedWith[size_t(a)] && row.points >= AnimalPrice(a))
-            f.reached[size_t(a)] = {n, seconds};
+    if (row.points >= m_run.nextPrice) { // only where some price is newly reached
+        m_run.nextPrice = INT32_MAX;
+        for (int a : BoughtAnimals()) {
+            if (f.reached[size_t(a)].throws || f.startedWith[size_t(a)]) continue;
+            if (row.points >= AnimalPrice(a))
+                f.reached[size_t(a)] = {n, seconds};
+            else
+                m_run.nextPrice = std::min(m_run.nextPrice, AnimalPrice(a));
+        }
+    }
     if (!f.firstThrown[size_t(animal)].throws) f.firstThrown[size_t(animal)] = {n, seconds};
     keepLinePoint(float(seconds), row.points);
 

@@ -152,8 +152,9 @@ private:
         int                                                    visitLevel = 0; // 0: no visit yet
         int64_t                                                visitThrows = 0;
         bool                                                   lastScored = false;
-        std::vector<std::pair<float, int>>                     line;
-        int64_t                                                lineStride = 1;
+        int nextPrice = INT32_MIN; // the lowest price the run has still to reach
+        std::vector<std::pair<float, int>> line;
+        int64_t                            lineStride = 1;
     };
 
     void        openRun(const ThrowRow& row, int64_t line);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Catalog.h"
+#include "Text.h"
 
 static_assert(THROW_COLUMN_COUNT == 16 && THROW_COLUMNS_BEFORE_RUN == 13, "the reader knows every column");
 
@@ -47,28 +48,49 @@ bool ParseWhole(std::string_view text, int64_t minimum, int64_t maximum, int64_t
     return true;
 }
 
-// A plain decimal number: digits, one point, an optional leading minus (no exponent, no spaces).
-bool IsDecimal(std::string_view text) {
-    if (text.empty() || text.size() > 40) return false;
-    size_t i = text[0] == '-' ? 1 : 0;
-    bool   digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (text[i] >= '0' && text[i] <= '9')
-            digits = true;
-        else if (text[i] == '.' && !point)
-            point = true;
-        else
-            return false;
-    }
-    return digits;
-}
+// Powers of ten exact in a float (up to 10^10) and in a double (up to 10^22).
+constexpr double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
+// A plain decimal number (digits, one point, an optional leading minus; no exponent, no spaces) as
+// strtod or strtof would read it. Short ones, as the game writes them, take the quick way: their
+// digits and the power of ten are exact, so one division is correctly rounded (for a float, both
+// below 2^24 and 10^10, where rounding the double quotient to a float gives the float nearest the
+// true quotient); anything longer goes to from_chars.
 template <typename Number> bool ParseDecimal(std::string_view text, Number& value) {
-    if (!IsDecimal(text)) return false;
+    if (text.empty() || text.size() > 40) return false;
+    const bool negative = text[0] == '-';
+    uint64_t   digits = 0;
+    int        count = 0, decimals = -1;
+    for (size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        const unsigned d = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (d <= 9) {
+            if (count < 19) digits = digits * 10 + d;
+            ++count;
+            if (decimals >= 0) ++decimals;
+        } else if (text[i] == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0) return false;
+    if (decimals < 0) decimals = 0;
+    constexpr bool single = sizeof(Number) == sizeof(float);
+    if (count <= 19 && digits < (uint64_t(1) << (single ? 24 : 53)) && decimals <= (single ? 10 : 22)) {
+        const double quotient = double(digits) / POWERS_OF_TEN[decimals];
+        value = Number(negative ? -quotient : quotient);
+        return true;
+    }
     const auto result =
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     return result.ec == std::errc() && result.ptr == text.data() + text.size() && std::isfinite(value);
 }
+
+// The outcomes' words by ThrowOutcome, made before main, so reading them takes no guard.
+const std::string_view OUTCOME_WORDS[4] = {
+    ThrowOutcomeName(ThrowOutcome::Clean), ThrowOutcomeName(ThrowOutcome::Graze),
+    ThrowOutcomeName(ThrowOutcome::Struck), ThrowOutcomeName(ThrowOutcome::Missed)};
 
 // A word of the run's columns: letters, digits and . _ + - only, so it never needs quoting or escaping.
 bool IsWord(std::string_view text, size_t longest) {
@@ -108,7 +130,7 @@ bool ThrowColumns::readHeader(const CsvScanner& fields, std::string& error) {
     return true;
 }
 
-bool ThrowColumns::readRow(const CsvScanner& fields, ThrowRow& row, std::string& error) const {
+bool ThrowColumns::readRow(const CsvScanner& fields, ThrowRow& row, std::string& error) {
     if (fields.size() != m_nWidth) {
         error = std::to_string(fields.size()) + " fields where the header has " + std::to_string(m_nWidth);
         return false;
@@ -145,15 +167,19 @@ bool ThrowColumns::readRow(const CsvScanner& fields, ThrowRow& row, std::string&
     if (!ParseDecimal(field(WIND_FACTOR), row.windFactor) || row.windFactor <= 0.0f ||
         row.windFactor > 100.0f)
         return bad(WIND_FACTOR, "a wind factor above 0 (at most 100)");
+    // The outcome by its first letter, then the whole word.
     const std::string_view outcome = field(OUTCOME);
-    bool                   known = false;
-    for (ThrowOutcome o :
-         {ThrowOutcome::Clean, ThrowOutcome::Graze, ThrowOutcome::Struck, ThrowOutcome::Missed})
-        if (outcome == ThrowOutcomeName(o)) row.outcome = o, known = true;
-    if (!known) return bad(OUTCOME, "clean, graze, struck or missed");
+    const int              o = outcome.empty()     ? -1
+                               : outcome[0] == 'm' ? int(ThrowOutcome::Missed)
+                               : outcome[0] == 'c' ? int(ThrowOutcome::Clean)
+                               : outcome[0] == 'g' ? int(ThrowOutcome::Graze)
+                               : outcome[0] == 's' ? int(ThrowOutcome::Struck)
+                                                   : -1;
+    if (o < 0 || !SameText(outcome, OUTCOME_WORDS[o])) return bad(OUTCOME, "clean, graze, struck or missed");
+    row.outcome = ThrowOutcome(o);
     const std::string_view scored = field(SCORED);
-    if (scored != "0" && scored != "1") return bad(SCORED, "0 or 1");
-    row.scored = scored == "1";
+    if (scored.size() != 1 || (scored[0] != '0' && scored[0] != '1')) return bad(SCORED, "0 or 1");
+    row.scored = scored[0] == '1';
     const bool pass = row.outcome == ThrowOutcome::Clean || row.outcome == ThrowOutcome::Graze;
     if (row.scored != pass) {
         error = "scored " + std::string(scored) + " does not go with the outcome " + std::string(outcome);
@@ -177,10 +203,17 @@ bool ThrowColumns::readRow(const CsvScanner& fields, ThrowRow& row, std::string&
         return true;
     }
     row.runId = field(RUN_ID);
-    if (!IsWord(row.runId, 64)) return bad(RUN_ID, "a run's id (letters and digits)");
     row.version = field(VERSION);
-    if (!IsWord(row.version, 64)) return bad(VERSION, "a version (letters, digits and dots)");
     row.platform = field(PLATFORM);
+    // A run's rows repeat these: the last ones found good need no second look.
+    if (SameText(row.runId, m_sGoodRun) && SameText(row.version, m_sGoodVersion) &&
+        SameText(row.platform, m_sGoodPlatform))
+        return true;
+    if (!IsWord(row.runId, 64)) return bad(RUN_ID, "a run's id (letters and digits)");
+    if (!IsWord(row.version, 64)) return bad(VERSION, "a version (letters, digits and dots)");
     if (!IsWord(row.platform, 32)) return bad(PLATFORM, "a platform's name (letters and digits)");
+    m_sGoodRun.assign(row.runId);
+    m_sGoodVersion.assign(row.version);
+    m_sGoodPlatform.assign(row.platform);
     return true;
 }

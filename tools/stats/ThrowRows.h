@@ -45,11 +45,12 @@ public:
         return fields.size() > size_t(m_aIndex[0]) && fields[size_t(m_aIndex[0])] == THROW_COLUMNS[0];
     }
     // One row. False with `error` naming the column and what is wrong with it.
-    bool   readRow(const CsvScanner& fields, ThrowRow& row, std::string& error) const;
+    bool   readRow(const CsvScanner& fields, ThrowRow& row, std::string& error);
     size_t width() const { return m_nWidth; }
     bool   hasRun() const { return m_aIndex[THROW_COLUMNS_BEFORE_RUN] >= 0; }
 
 private:
     std::array<int, THROW_COLUMN_COUNT> m_aIndex{}; // field index of each column; -1: absent (the run's)
     size_t                              m_nWidth = 0;
+    std::string m_sGoodRun, m_sGoodVersion, m_sGoodPlatform; // the run's columns of the last good row
 };
