@@ -303,18 +303,18 @@ std::string CsvSummary(const Report& report, RoomMaps& maps) {
 
 std::string WideCsv(const Report& report) {
     std::string text =
-        "label,level,animal,throws,scored,hit_rate,hit_rate_low,hit_rate_high,clean,graze,struck,"
-        "missed,longest_streak,streaks,runs,runs_never_scored\r\n";
+        "label,level,room,animal,animal_name,throws,scored,hit_rate,hit_rate_low,hit_rate_high,"
+        "clean,graze,struck,missed,longest_streak,streaks,runs,runs_never_scored\r\n";
     for (const LabelPart& part : report.labels)
         for (int level : GroupLevels())
             for (int animal : GroupAnimals()) {
                 const GroupTally& g = part.tally.group(level, animal);
                 if (!g.throws) continue;
                 const Interval ci = WilsonInterval(g.scored, g.throws);
-                text += Field(part.name) + ',' + LevelKey(level) + ',' + AnimalKey(animal) + ',' +
-                        std::to_string(g.throws) + ',' + std::to_string(g.scored) + ',' +
-                        FullNumber(double(g.scored) / double(g.throws)) + ',' + FullNumber(ci.low) + ',' +
-                        FullNumber(ci.high);
+                text += Field(part.name) + ',' + LevelKey(level) + ',' + RoomName(level + 1) + ',' +
+                        AnimalKey(animal) + ',' + AnimalName(animal) + ',' + std::to_string(g.throws) + ',' +
+                        std::to_string(g.scored) + ',' + FullNumber(double(g.scored) / double(g.throws)) +
+                        ',' + FullNumber(ci.low) + ',' + FullNumber(ci.high);
                 for (const int64_t n : g.outcomes)
                     text += ',' + std::to_string(n);
                 text += ',' + std::to_string(g.longest) + ',' + std::to_string(g.streaks) + ',' +

@@ -27,7 +27,9 @@ Interval WilsonInterval(int64_t k, int64_t n) {
     const double centre = p + z2 / (2.0 * nd);
     const double spread = Z95 * std::sqrt(p * (1.0 - p) / nd + z2 / (4.0 * nd * nd));
     const double scale = 1.0 + z2 / nd;
-    return {std::fmax(0.0, (centre - spread) / scale), std::fmin(1.0, (centre + spread) / scale)};
+    // None or all: the bound at 0 or 1 is exact, not what rounding leaves of it.
+    return {k == 0 ? 0.0 : std::fmax(0.0, (centre - spread) / scale),
+            k == n ? 1.0 : std::fmin(1.0, (centre + spread) / scale)};
 }
 
 Difference ShareDifference(int64_t k1, int64_t n1, int64_t k2, int64_t n2) {

@@ -176,8 +176,9 @@ TEST_F(StatsRunsTest, TwoLabelsAreComparedWithTheirDifferenceAndWhetherItIsBeyon
     EXPECT_EQ(number(v, "compare|2|all|difference|hit_rate_beyond_chance"), 0);
     EXPECT_EQ(v.at("runs|all|all|" + b.string() + ":2|label"), "new");
     const std::string wide = readAll(m_dir / "wide.csv");
-    EXPECT_NE(wide.find("\r\nold,1,all,1000,100,0.1,"), std::string::npos) << wide.substr(0, 400);
-    EXPECT_NE(wide.find("\r\nnew,1,all,1000,300,0.3,"), std::string::npos);
+    EXPECT_NE(wide.find("\r\nold,1,the double door,all,every animal,1000,100,0.1,"), std::string::npos)
+        << wide.substr(0, 400);
+    EXPECT_NE(wide.find("\r\nnew,1,the double door,all,every animal,1000,300,0.3,"), std::string::npos);
     const std::string page = readAll(m_dir / "report.html");
     EXPECT_NE(page.find("<b>beyond chance</b>"), std::string::npos);
     EXPECT_NE(page.find("within chance"), std::string::npos);

@@ -49,6 +49,7 @@ TEST_F(StatsToolTest, ADozenThrowsGiveTheNumbersWorkedOutByHand) {
     EXPECT_EQ(number(v, "throws|2|all||longest_streak"), 3);
     EXPECT_EQ(number(v, "throws|2|all||throws"), 5);
     EXPECT_EQ(number(v, "throws|3|black_cat||scored"), 0);
+    EXPECT_EQ(v.at("throws|3|black_cat||hit_rate_low"), "0") << "exactly, none scored";
     EXPECT_EQ(v.count("streak_lengths|3|black_cat|1|streaks"), 0u);
     // The one run never scored in room 3.
     EXPECT_EQ(number(v, "throws|3|all||runs"), 1);
@@ -97,11 +98,13 @@ TEST_F(StatsToolTest, ADozenThrowsGiveTheNumbersWorkedOutByHand) {
 
     // The wide table: a row per room and animal, a column per figure.
     const std::string wide = readAll(m_dir / "wide.csv");
-    EXPECT_EQ(
-        wide.substr(0, wide.find("\r\n")),
-        "label,level,animal,throws,scored,hit_rate,hit_rate_low,hit_rate_high,clean,graze,struck,missed,"
-        "longest_streak,streaks,runs,runs_never_scored");
-    EXPECT_NE(wide.find("\r\n,1,yellow_cat,6,4,0.6666666666666666,"), std::string::npos) << wide;
+    EXPECT_EQ(wide.substr(0, wide.find("\r\n")),
+              "label,level,room,animal,animal_name,throws,scored,hit_rate,hit_rate_low,hit_rate_high,clean,"
+              "graze,struck,missed,longest_streak,streaks,runs,runs_never_scored");
+    EXPECT_NE(wide.find("\r\n,1,the double door,yellow_cat,yellow cat,6,4,0.6666666666666666,"),
+              std::string::npos)
+        << wide;
+    EXPECT_NE(wide.find("\r\n,all,every room,all,every animal,12,7,"), std::string::npos) << wide;
     EXPECT_NE(wide.find(",3,1,1,1,3,2,1,0\r\n"), std::string::npos) << wide; // outcomes, streaks, runs
 
     const std::string page = readAll(m_dir / "report.html");
