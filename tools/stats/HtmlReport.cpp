@@ -40,23 +40,31 @@ std::string Points(double share) { // a difference of shares, in percentage poin
 std::string Verdict(const Difference& d) {
     char p[32];
     std::snprintf(p, sizeof p, d.p < 0.001 ? "p < 0.001" : "p = %.3f", d.p);
-    return std::string(p) + (d.beyondChance() ? ", <b>beyond chance</b>" : ", within chance");
+    return "<span class=\"p\">" + std::string(p) +
+           (d.beyondChance() ? ", <b>beyond chance</b>" : ", within chance") + "</span>";
 }
 
 std::string ShareDifferenceText(const Difference& d) {
     if (!d.known) return "–";
     return Signed(d.value, Points(d.value)) + " points <small>(" + Signed(d.low, Points(d.low)) + " to " +
-           Signed(d.high, Points(d.high)) + ")</small>; " + Verdict(d);
+           Signed(d.high, Points(d.high)) + ")</small>" + Verdict(d);
 }
 
+// The median, and the quartiles in brackets (play time as a clock, "9:51", to stay narrow).
 std::string SpreadText(const Spread& s, bool seconds) {
     if (!s.n) return "–";
-    auto text = [&](double v) { return seconds ? Duration(v) : Count(int64_t(std::llround(v))); };
-    return text(s.median) + " <small>(" + text(s.q1) + " – " + text(s.q3) + ")</small>";
+    auto whole = [](double v) { return Count(int64_t(std::llround(v))); };
+    return (seconds ? Duration(s.median) : whole(s.median)) + " <small>(" +
+           (seconds ? Clock(s.q1) + " – " + Clock(s.q3) : whole(s.q1) + " – " + whole(s.q3)) + ")</small>";
 }
 
 std::string ShareOf(int64_t k, int64_t n) {
     return n ? Count(k) + " of " + Count(n) + " <small>(" + Pct(double(k) / double(n)) + ")</small>" : "–";
+}
+
+// The heading row of a group of rows (a room, an animal) where two labels are compared.
+std::string GroupRow(const std::string& name, int columns) {
+    return "<tr class=\"group\"><th colspan=\"" + std::to_string(columns) + "\">" + name + "</th></tr>";
 }
 
 std::string Period(int64_t first, int64_t last) {
@@ -77,9 +85,10 @@ const char* const STYLE =
     "figure{margin:.6rem 0}figure.one{max-width:32rem}figcaption{font-size:.85rem;color:#555}"
     ".key span{display:inline-block;width:.8rem;height:.8rem;margin:0 .25rem 0 .8rem;vertical-align:-.1rem}"
     ".key span:first-child{margin-left:0}.note{color:#555;font-size:.9rem}nav a{margin-right:.8rem}"
-    "tr.diff td{border-bottom:2px solid #ddd}"
+    "tr.diff td{border-bottom:2px solid #ddd}tr.group th{text-align:left;padding-top:.6rem}"
+    ".p{display:block;color:#555;font-size:.85em}"
     "@media (max-width:40rem){body{font-size:15px}table{font-size:.8rem}td,th{padding:.15rem .3rem}"
-    "td svg{width:4.5rem}}";
+    "td svg{width:4.5rem}small{white-space:normal}}";
 
 std::string Swatch(const char* colour, const std::string& words, const char* extra = "") {
     return std::string("<span style=\"background:") + colour + extra + "\"></span>" + words;
@@ -167,18 +176,18 @@ void Glance(const Report& report, std::string& page) {
             FigureStart("room-comparison", "one") + RoomBars(report) +
             "<figcaption>The hit rate of each room with its 95% Wilson score interval.</figcaption></figure>"
             "<div class=\"scroll\"><table><tr><th>room</th><th>throws</th><th>hit rate <small>(95% "
-            "interval)</small></th><th>runs that played it</th><th>never scored there</th></tr>";
+            "interval)</small></th><th>runs</th><th>never scored there</th></tr>";
     for (int level : GroupLevels()) {
         const std::string room = level == ALL_LEVELS
                                      ? "<b>every room</b>"
                                      : "Room " + std::to_string(level + 1) + ", " + RoomName(level + 1);
+        if (report.compares()) page += GroupRow(room, 5);
         for (size_t l = 0; l < report.labels.size(); ++l) {
             const GroupTally& g = report.labels[l].tally.group(level, ALL_ANIMALS);
             if (!g.throws) continue;
-            page += "<tr><td>" + (report.compares() ? room + " · " + LabelName(report, l) : room) +
-                    "</td><td>" + Count(g.throws) + "</td><td>" + RateWithInterval(g.scored, g.throws) +
-                    "</td><td>" + Count(g.runs) + "</td><td>" + ShareOf(g.runsNeverScored, g.runs) +
-                    "</td></tr>";
+            page += "<tr><td>" + (report.compares() ? LabelName(report, l) : room) + "</td><td>" +
+                    Count(g.throws) + "</td><td>" + RateWithInterval(g.scored, g.throws) + "</td><td>" +
+                    Count(g.runs) + "</td><td>" + ShareOf(g.runsNeverScored, g.runs) + "</td></tr>";
         }
         if (!report.compares()) continue;
         const GroupTally &a = report.labels[0].tally.group(level, ALL_ANIMALS),
@@ -202,32 +211,32 @@ void Unlocks(const Report& report, std::string& page) {
         "reached its price, and the throws and the play time from the start of the run that it took: the "
         "median, and in brackets the quartiles (half the runs lie between). Runs that already had the price "
         "before their first throw are set apart.</p><div class=\"scroll\"><table><tr><th>animal, price</th>"
-        "<th>runs that got there</th><th>throws to it</th><th>play time to it</th><th>had it at the "
-        "start</th></tr>";
+        "<th>runs that got there</th><th>throws to it</th><th>play time to it</th><th>had it at "
+        "the start</th></tr>";
     for (int animal : BoughtAnimals()) {
-        const std::string          name = std::string(AnimalName(animal)) + ", " + Count(AnimalPrice(animal));
+        const std::string name = std::string(AnimalName(animal)) + ", " + Count(AnimalPrice(animal));
+        if (report.compares()) page += GroupRow(name, 5);
         std::vector<UnlockFigures> figures;
         for (size_t l = 0; l < report.labels.size(); ++l) {
             figures.push_back(UnlockOf(report.labels[l].tally, animal));
             const UnlockFigures& u = figures.back();
-            page += "<tr><td>" + (report.compares() ? name + " · " + LabelName(report, l) : name) +
-                    "</td><td>" + ShareOf(u.reached(), u.runs) + "</td><td>" +
-                    SpreadText(u.throwSpread, false) + "</td><td>" + SpreadText(u.secondSpread, true) +
-                    "</td><td>" + Count(u.startedWith) + "</td></tr>";
+            page += "<tr><td>" + (report.compares() ? LabelName(report, l) : name) + "</td><td>" +
+                    ShareOf(u.reached(), u.runs) + "</td><td>" + SpreadText(u.throwSpread, false) +
+                    "</td><td>" + SpreadText(u.secondSpread, true) + "</td><td>" + Count(u.startedWith) +
+                    "</td></tr>";
         }
         if (!report.compares()) continue;
         const Difference share =
             ShareDifference(figures[0].reached(), figures[0].runs, figures[1].reached(), figures[1].runs);
         const Difference throws = MedianDifference(figures[0].throws, figures[1].throws);
         const Difference time = MedianDifference(figures[0].seconds, figures[1].seconds);
-        page +=
-            "<tr class=\"diff\"><td>difference</td><td>" + ShareDifferenceText(share) + "</td><td>" +
-            (throws.known ? Signed(throws.value, Count(int64_t(std::llround(std::fabs(throws.value))))) +
-                                "; " + Verdict(throws)
-                          : "–") +
-            "</td><td>" +
-            (time.known ? Signed(time.value, Duration(std::fabs(time.value))) + "; " + Verdict(time) : "–") +
-            "</td><td></td></tr>";
+        page += "<tr class=\"diff\"><td>difference</td><td>" + ShareDifferenceText(share) + "</td><td>" +
+                (throws.known ? Signed(throws.value, Count(int64_t(std::llround(std::fabs(throws.value))))) +
+                                    Verdict(throws)
+                              : "–") +
+                "</td><td>" +
+                (time.known ? Signed(time.value, Duration(std::fabs(time.value))) + Verdict(time) : "–") +
+                "</td><td></td></tr>";
     }
     page += "</table></div>";
     const size_t shown = report.all.runLines().size(), runs = report.all.runs().size();

@@ -43,6 +43,22 @@ std::string Duration(double seconds) {
     return text;
 }
 
+std::string Clock(double seconds) {
+    const int64_t s = int64_t(std::floor(std::fmax(0.0, seconds)));
+    char          text[64];
+    if (s < 3600)
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(s / 60),
+                      static_cast<long long>(s % 60));
+    else if (s < 86400)
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
+                      static_cast<long long>(s % 3600 / 60), static_cast<long long>(s % 60));
+    else
+        std::snprintf(text, sizeof text, "%s d %02lld:%02lld:%02lld", Count(s / 86400).c_str(),
+                      static_cast<long long>(s % 86400 / 3600), static_cast<long long>(s % 3600 / 60),
+                      static_cast<long long>(s % 60));
+    return text;
+}
+
 namespace {
 
 // Days since 1970-01-01 of a civil date, and back (the proleptic Gregorian calendar).

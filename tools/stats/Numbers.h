@@ -10,6 +10,8 @@ std::string Count(int64_t n);         // "12,345", "-2,147,483,648"
 std::string Pct(double share);        // "28.3%"
 // A length of play: "45 s", "16 min 58 s", "3 h 05 min", "12 d 04 h".
 std::string Duration(double seconds);
+// The same as a clock, narrow: "0:45", "16:58", "3:05:12", "12 d 04:05:06".
+std::string Clock(double seconds);
 // A wall-clock second as "2026-01-01 00:00:11" (UTC), and its day alone.
 std::string UtcTime(int64_t second);
 std::string UtcDay(int64_t second);
