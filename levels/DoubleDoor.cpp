@@ -11,10 +11,13 @@
 #include "engine/scene/Sprite.h"
 #include "levels/RoomCheck.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
 
 eng::Scene* DoubleDoor::scene() {
     return MakeRoomScene(create(), RoomOfLevel(1)->name);
+}
+
+eng::Scene* DoubleDoorScene() {
+    return DoubleDoor::scene();
 }
 
 DoubleDoor* DoubleDoor::create() {
@@ -64,7 +67,7 @@ DoubleDoorGeometry DoubleDoor::geometry() const {
 void DoubleDoor::updateHighScore(int score) {
     Global* global = Global::sharedInstance();
     global->m_nHighScore1 = score;
-    event("level_1_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    event(RoomOfLevel(1)->bestEvent, score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
 }
 
 void DoubleDoor::runScoreUpAction() {

@@ -7,22 +7,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "levels/DoubleDoor.h"
-#include "levels/Rooms.h"
-#include "levels/SingleDoor.h"
-#include "levels/SingleWindow.h"
+#include "play/GameLayer.h"
 
 eng::Scene* RoomScene(int level) {
-    switch (level) {
-    case 1:
-        return DoubleDoor::scene();
-    case 2:
-        return SingleDoor::scene();
-    case 3:
-        return SingleWindow::scene();
-    default:
-        return nullptr;
-    }
+    const RoomRow* room = RoomOfLevel(level);
+    return room ? room->scene() : nullptr;
 }
 
 eng::Scene* MakeRoomScene(GameLayer* room, const char* name) {

@@ -1,6 +1,6 @@
 #pragma once
-// The room of level N as a scene (the game's side of Rooms.h): what the level select starts, through
-// the factory the app registers with it, and what the app starts with for --level.
+// The room of level N as a scene (its catalog row's): what the level select starts, through the
+// factory the app registers with it, and what the app starts with for --level.
 
 namespace eng {
 class Layer;
@@ -9,7 +9,7 @@ class Scene;
 class GameLayer;
 struct RoomPictures;
 
-// A new scene of the room of level 1..3, its layer under PLAY_LAYER_TAG; null outside 1..3.
+// A new scene of the room of level 1..LEVEL_COUNT, its layer under PLAY_LAYER_TAG; null for any other.
 eng::Scene* RoomScene(int level);
 
 // A room scene: the room layer under PLAY_LAYER_TAG, or an empty scene (logged) if it cannot be built.

@@ -10,10 +10,13 @@
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
 
 eng::Scene* SingleDoor::scene() {
     return MakeRoomScene(create(), RoomOfLevel(2)->name);
+}
+
+eng::Scene* SingleDoorScene() {
+    return SingleDoor::scene();
 }
 
 SingleDoor* SingleDoor::create() {
@@ -60,7 +63,7 @@ SingleDoorGeometry SingleDoor::geometry() const {
 void SingleDoor::updateHighScore(int score) {
     Global* global = Global::sharedInstance();
     global->m_nHighScore2 = score;
-    event("level_2_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    event(RoomOfLevel(2)->bestEvent, score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
 }
 
 void SingleDoor::runScoreUpAction() {

@@ -10,10 +10,13 @@
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
 
 eng::Scene* SingleWindow::scene() {
     return MakeRoomScene(create(), RoomOfLevel(3)->name);
+}
+
+eng::Scene* SingleWindowScene() {
+    return SingleWindow::scene();
 }
 
 SingleWindow* SingleWindow::create() {
@@ -85,7 +88,7 @@ SingleWindowGeometry SingleWindow::geometry() {
 void SingleWindow::updateHighScore(int score) {
     Global* global = Global::sharedInstance();
     global->m_nHighScore3 = score;
-    event("level_3_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    event(RoomOfLevel(3)->bestEvent, score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
 }
 
 void SingleWindow::runScoreUpAction() {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/Catalog.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "levels/DoubleDoor.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
 #include "levels/SingleDoor.h"
 #include "levels/SingleWindow.h"
 #include "tests/support/GameWorld.h"
@@ -26,7 +26,7 @@ TEST_F(RoomsTest, EachLevelHasItsRoomItsNamesAndItsPictures) {
     const char* const cards[] = {"Double Door", "Kitchen Door", "Bath Window"};
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
-        const Room* room = RoomOfLevel(level);
+        const RoomRow* room = RoomOfLevel(level);
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(room->level, level);
         EXPECT_STREQ(room->name, names[level - 1]);

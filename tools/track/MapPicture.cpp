@@ -6,7 +6,7 @@
 
 #include "Animals.h"
 #include "BitmapFont.h"
-#include "levels/Rooms.h"
+#include "core/Catalog.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void FillMark(Canvas& canvas, int nLeft, int nTop, int nWidth, int nHeight, MapM
 }
 
 const char* RoomName(int nLevel) {
-    const Room* pRoom = RoomOfLevel(nLevel);
+    const RoomRow* pRoom = RoomOfLevel(nLevel);
     return pRoom ? pRoom->cardName : "no room";
 }
 
