@@ -11,7 +11,8 @@
 //
 // Index
 //   [counts]   rooms and animals
-//   [rules]    layout factors, the check frame, the wind, the outcome maps, the report's bins
+//   [rules]    layout factors, the check frame, the wind, the outcome maps, the report's bins,
+//              an animal's frames
 //   [types]    a room's pictures and rectangles, the rows
 //   [rooms]    each room's own code (levels/), then the rooms
 //   [animals]  the animals
@@ -67,6 +68,11 @@ struct MapRange {
     int lastDegree;  // its largest
     int maxStrength; // whole units; covers every wind any animal meets in play
 };
+
+// Every animal's atlas holds idle frames <atlas>_nor000.png.. and flight frames <atlas>_fly000.png..,
+// shown 0.1 s each.
+inline constexpr int ANIMAL_IDLE_FRAMES = 12;
+inline constexpr int ANIMAL_FLY_FRAMES = 5;
 
 // [types] ------------------------------------------------------------------------------------
 

@@ -134,7 +134,7 @@ TEST_F(GlobalTest, PointsStopAtTheIntRangeWhateverTheJavaPartSends) {
 }
 
 TEST_F(GlobalTest, RefreshWithoutARunningSceneSavesNothing) {
-    Global::sharedInstance()->m_nHighScore1 = 9;
+    Global::sharedInstance()->m_aHighScore[0] = 9;
     Global::refreshScene();
     EXPECT_FALSE(eng::Settings::shared().has("tumblepaw_highscore1"));
 }

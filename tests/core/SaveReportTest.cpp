@@ -27,9 +27,9 @@ const std::string UNREADABLE_REPORT = DEFAULTS + R"(,"store":"unreadable","undec
 void PlaySomeGames(Global* g) {
     g->m_nTotalPoints = 30;
     Global::minusPoints(100);
-    g->m_nHighScore1 = 3;
-    g->m_nHighScore2 = 5;
-    g->m_nHighScore3 = 8;
+    g->m_aHighScore[0] = 3;
+    g->m_aHighScore[1] = 5;
+    g->m_aHighScore[2] = 8;
     g->m_nAlertCount = 2;
     g->m_bOwned[1] = g->m_bOwned[4] = true;
     g->SaveGameInfo();

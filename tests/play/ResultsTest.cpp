@@ -54,7 +54,7 @@ TEST_F(ResultsTest, AScoringThrowBooksScorePointsBestEventAdAndSaves) {
 
     Global* next = Relaunch();
     EXPECT_EQ(next->m_nTotalPoints, 1);
-    EXPECT_EQ(next->m_nHighScore1, 1);
+    EXPECT_EQ(next->m_aHighScore[0], 1);
 }
 
 // Leaving while the "+N" label flies: the throw was booked, so its point and the new best are
@@ -69,14 +69,14 @@ TEST_F(ResultsTest, BackWhileTheScoreUpFliesKeepsItsPointAndBestOnce) {
     Frames(90);
     Global* global = Global::sharedInstance();
     EXPECT_EQ(global->m_nTotalPoints, 1);
-    EXPECT_EQ(global->m_nHighScore1, 1);
+    EXPECT_EQ(global->m_aHighScore[0], 1);
     int bests = 0;
     for (const std::string& line : JavaCalls("event"))
         bests += line.find("level_1_best_score") != std::string::npos;
     EXPECT_EQ(bests, 1);
     Global* next = Relaunch();
     EXPECT_EQ(next->m_nTotalPoints, 1);
-    EXPECT_EQ(next->m_nHighScore1, 1);
+    EXPECT_EQ(next->m_aHighScore[0], 1);
 }
 
 TEST_F(ResultsTest, AMissAfterThreeHitsResetsTheScoreKeepsTheBestAndStillSaves) {
