@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float SCALE_X = 1.5f;        // layout to design units on x
-constexpr float SCALE_Y = 5.0f / 3.0f; // layout to design units on y
+constexpr float SCALE_X = LayoutFactors{}.x;
+constexpr float SCALE_Y = LayoutFactors{}.y;
 
 bool LoadImage(const std::string& strPath, Image& image) {
     SDL_Surface* pLoaded = IMG_Load(strPath.c_str());
