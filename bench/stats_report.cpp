@@ -24,27 +24,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ITEMS[ANIMAL_COUNT] = {"yellow_cat", "black_cat", "christmas_cat", "animal_dog",
-                                         "animal_rat"};
-const float       FACTORS[ANIMAL_COUNT] = {1.0f, 0.7f, 1.0f, 1.5f, 2.0f};
-
-// Rows like a long session's: every room and animal, every outcome, streaks and a growing balance.
+// Rows like a long session's: every room and animal of the catalog, every outcome, streaks and a
+// growing balance.
 void WriteRows(const fs::path& path, long rows) {
     std::FILE*      out = std::fopen(path.c_str(), "wb");
     std::mt19937_64 random(22);
     std::string     text = ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
     ThrowRecord     r;
-    int             streak[3] = {}, best[3] = {};
+    int             streak[LEVEL_COUNT] = {}, best[LEVEL_COUNT] = {};
     for (long i = 0; i < rows; ++i) {
-        const int level = int(random() % 3), animal = int(random() % 100 < 70 ? 0 : random() % 5);
+        const int level = int(random() % LEVEL_COUNT),
+                  animal = int(random() % 100 < 70 ? 0 : random() % ANIMAL_COUNT);
         r.frame = 200 * (i + 1);
         r.wallSecond = 1767225600 + r.frame / 60;
         r.level = level + 1;
-        r.item = ITEMS[animal];
+        r.item = ANIMALS[animal].item;
         r.angle = float((40.1 + double(random() % 10000) / 100.0) * 3.141592653589793 / 180.0);
         r.windDir = random() % 2 ? 1 : -1;
         r.windSpeed = float(random() % 6) + float(random() % 100) / 100.0f;
-        r.windFactor = FACTORS[animal];
+        r.windFactor = ANIMALS[animal].windFactor;
         r.outcome = ThrowOutcome(random() % 4);
         r.scored = r.outcome == ThrowOutcome::Clean || r.outcome == ThrowOutcome::Graze;
         r.endFrame = r.scored ? 51 : 40;
