@@ -68,10 +68,15 @@ TEST_F(DemoTest, FromTheMainMenuToAnUnlockTheJournalAndTheSaveAgree) {
     const Result saved = run({"--print-save", "--settings", (m_dir / "settings.xml").string()});
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_NE(saved.out.find("\"points\":" + std::to_string(points) + ","), std::string::npos) << saved.out;
-    EXPECT_NE(saved.out.find("\"highscores\":[" + std::to_string(best[1]) + "," + std::to_string(best[2]) +
-                             "," + std::to_string(best[3]) + "]"),
-              std::string::npos)
-        << saved.out;
+    // The rooms' best scores in level order: the demo's three rooms, and 0 for any other.
+    std::smatch       highscores;
+    const std::string out = saved.out;
+    ASSERT_TRUE(std::regex_search(out, highscores, std::regex(R"re("highscores":\[([0-9,]*)\])re"))) << out;
+    std::string expected =
+        std::to_string(best[1]) + "," + std::to_string(best[2]) + "," + std::to_string(best[3]);
+    while (expected.size() < size_t(highscores[1].length()))
+        expected += ",0";
+    EXPECT_EQ(highscores[1], expected) << out;
     EXPECT_NE(saved.out.find("animal_dog"), std::string::npos) << saved.out;
     EXPECT_TRUE(fs::exists(m_dir / "shots" / "41-not-enough.png"));
     EXPECT_TRUE(fs::exists(m_dir / "shots" / "44-the-dog-flies.png"));
