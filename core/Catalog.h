@@ -38,8 +38,8 @@ struct TickDecision; // play/ThrowDecision.h
 
 // [counts] -----------------------------------------------------------------------------------
 
-inline constexpr int LEVEL_COUNT = 3;  // rooms, level numbers 1..3 (Global's level index 0..2)
-inline constexpr int ANIMAL_COUNT = 5; // animal kinds, indices 0..4
+inline constexpr int LEVEL_COUNT = 3;  // rooms: level numbers from 1, Global's level index from 0
+inline constexpr int ANIMAL_COUNT = 5; // animal kinds: indices from 0
 
 // [rules] ------------------------------------------------------------------------------------
 
