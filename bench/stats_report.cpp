@@ -8,8 +8,8 @@
 //     see bench/duckdb_count.mjs), each whole program timed, goal: tumblepaw-stats at least as fast;
 //   - 8 files of 500,000 rows with -j 1 and -j 4 (not pinned): goal at least 2.5 times as fast;
 //   - peak memory of 400,000 rows against 4,000,000: goal within 10% + 1 MB (independent of rows).
-// The rows are made with the game's own line format: every room and animal, every outcome, streaks,
-// a growing balance and 40 runs a file. Prints the figures; exits 1 when a goal is missed.
+// The rows are made with the game's own line format: every room and animal of the catalog, every outcome,
+// streaks, a growing balance and 40 runs a file. Prints the figures; exits 1 when a goal is missed.
 
 #include <fcntl.h>
 #include <sched.h>
@@ -35,10 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const ITEMS[ANIMAL_COUNT] = {"yellow_cat", "black_cat", "christmas_cat", "animal_dog",
-                                         "animal_rat"};
-const float       FACTORS[ANIMAL_COUNT] = {1.0f, 0.7f, 1.0f, 1.5f, 2.0f};
-constexpr long    RUNS = 40; // a file's: as many for few rows as for many, so memory tells the rows
+constexpr long RUNS = 40; // a file's: as many for few rows as for many, so memory tells the rows
 
 void WriteRows(const fs::path& path, long rows, uint64_t seed) {
     std::FILE*      out = std::fopen(path.c_str(), "wb");
@@ -55,15 +52,16 @@ void WriteRows(const fs::path& path, long rows, uint64_t seed) {
             r.frame = 0;
             r.points = 0;
         }
-        const int level = int(random() % LEVEL_COUNT), animal = int(random() % 100 < 70 ? 0 : random() % 5);
+        const int level = int(random() % LEVEL_COUNT),
+                  animal = int(random() % 100 < 70 ? 0 : random() % ANIMAL_COUNT);
         r.frame += 150 + int64_t(random() % 200);
         r.wallSecond = 1767225600 + i / 3;
         r.level = level + 1;
-        r.item = ITEMS[animal];
+        r.item = ANIMALS[animal].item;
         r.angle = float((40.1 + double(random() % 10000) / 100.0) * 3.141592653589793 / 180.0);
         r.windDir = random() % 2 ? 1 : -1;
         r.windSpeed = float(random() % 6) + float(random() % 100) / 100.0f;
-        r.windFactor = FACTORS[animal];
+        r.windFactor = ANIMALS[animal].windFactor;
         r.outcome = ThrowOutcome(random() % 4);
         r.scored = r.outcome == ThrowOutcome::Clean || r.outcome == ThrowOutcome::Graze;
         r.endFrame = r.scored ? 51 : 40;
@@ -71,7 +69,7 @@ void WriteRows(const fs::path& path, long rows, uint64_t seed) {
         best[level] = std::max(best[level], streak[level]);
         r.streak = streak[level];
         r.best = best[level];
-        r.points += r.scored ? THROW_POINTS[animal * LEVEL_COUNT + level] : 0;
+        r.points += r.scored ? ANIMALS[animal].points[level] : 0;
         text += ThrowRecordCsvRow(r, run) + THROW_CSV_LINE_END;
         if (text.size() > (1 << 20)) {
             std::fwrite(text.data(), 1, text.size(), out);

@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <regex>
 
+#include "core/Catalog.h"
 #include "core/GameConstants.h"
 #include "play/ThrowRecord.h"
 #include "tests/core/RunProgram.h"
@@ -232,6 +235,86 @@ TEST_F(ThrowRecordsTest, TheJvmHostWritesTheSameRecords) {
 #endif
     EXPECT_NE(ExpectOneRun(records, native, number), ExpectOneRun(inJvmRecords, "jvm", number));
 }
+
+// Every room of the catalog end to end: a visit of two scoring throws and a third that does not,
+// aimed by tumblepaw-aim in the winds the room's throws meet; the records agree with the track
+// tool and the journal, the best score is saved under the room's own key and read back in its own
+// slot, the events are the room's own, and the report names the room.
+class RoomEndToEnd : public ThrowRecordsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoomEndToEnd, PlaysSavesAndReports) {
+    const RoomRow& room = *RoomOfLevel(GetParam());
+    std::string    script;
+    for (const char* intent : {"score", "score", "fail"})
+        script += "at " + std::to_string(40 + 200 * std::count(script.begin(), script.end(), '\n')) +
+                  " swipe 240.0 108.33 240.00 198.33 4   # " + intent + ", 90.0 degrees\n";
+    script += "at 700 quit\n";
+    const fs::path    path = writeScript("visit.script", script);
+    const fs::path    records = m_dir / "throws.csv", journal = m_dir / "journal.jsonl";
+    const std::string level = std::to_string(room.level);
+    int64_t           clock = 1767225600;
+    auto              play = [&] {
+        for (const fs::path& file : {records, journal, m_dir / "settings.xml"})
+            fs::remove(file);
+        return run(headless(path, {"--level", level, "--fast", "--clock", std::to_string(clock), "--throws",
+                                   records.string(), "--events", journal.string(), "--device-key",
+                                   "000102030405060708090A0B0C0D0E0F"}));
+    };
+    // Aimed until every throw gives its outcome; some winds let nothing through a room, so a visit
+    // that meets one starts again a few seconds later.
+    for (int round = 0;; ++round) {
+        ASSERT_LT(round, 60) << "the aim settles";
+        const Result played = play();
+        ASSERT_EQ(played.status, 0) << played.err;
+        const Result aimed = runProgram(TP_AIM_TOOL, {"--script", path.string(), "--throws", records.string(),
+                                                      "--assets", TP_ASSET_ROOT});
+        if (aimed.status == 0) break;
+        if (aimed.status == 2 && aimed.err.find("no angle gives it") != std::string::npos) {
+            clock += 7;
+            writeScript("visit.script", script);
+            continue;
+        }
+        ASSERT_EQ(aimed.status, 1) << aimed.err;
+        writeScript("visit.script", aimed.out);
+    }
+
+    // The records, against the judge and the journal.
+    size_t checked = 0;
+    expectAgreement(records, journal, checked);
+    ASSERT_EQ(checked, 3u);
+    const auto rows = ReadRecords(readAll(records));
+    EXPECT_EQ(rows[1][10], "2") << "two in a row";
+    EXPECT_EQ(rows[2][8], "0");
+    EXPECT_EQ(rows[2][11], "2");
+
+    // The room's own events, and its best under its own key, read back in its own slot.
+    const std::vector<Event>   events = ReadEvents(readAll(journal));
+    std::map<std::string, int> named;
+    for (const Event& e : events)
+        ++named[e.name];
+    EXPECT_EQ(named[room.pointEvent], 2);
+    EXPECT_EQ(named[room.missEvent], 1);
+    EXPECT_EQ(named[room.bestEvent], 2) << "a new best after each scoring throw";
+    EXPECT_NE(readAll(m_dir / "settings.xml")
+                  .find(std::string("<int name=\"") + room.bestScoreKey + "\" value=\"2\""),
+              std::string::npos);
+    const Result saved = run({"--print-save", "--settings", (m_dir / "settings.xml").string(), "--device-key",
+                              "000102030405060708090A0B0C0D0E0F"});
+    std::string  best = "\"highscores\":[";
+    for (int slot = 1; slot <= LEVEL_COUNT; ++slot)
+        best += std::string(slot > 1 ? "," : "") + (slot == room.level ? "2" : "0");
+    EXPECT_NE(saved.out.find(best + "]"), std::string::npos) << saved.out;
+
+    // The report of the visit names the room.
+    const Result report = runProgram(TP_STATS_TOOL, {records.string()});
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(readAll(m_dir / "throws-report.html").find(room.reportName), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomEndToEnd, ::testing::Range(1, LEVEL_COUNT + 1),
+                         [](const ::testing::TestParamInfo<int>& room) {
+                             return std::string(RoomOfLevel(room.param)->name);
+                         });
 
 // A room and a dozen throws, for the file's own cases.
 std::string DozenThrows() {

@@ -387,7 +387,7 @@ std::string WindChart(const Tally& tally, const OutcomeMap& map, int level, int 
     Svg          svg(CHART_WIDTH, H,
                      std::string("hit rate against wind strength, ") + RoomName(level) + ", " + AnimalName(animal));
     ShareAxis(svg, top, L, R, T, bottom);
-    const int every = int(std::ceil((TextWidth("-12", TICK) + 5) / slot));
+    const int every = int(std::ceil((TextWidth(std::to_string(WIND_LOW), TICK) + 5) / slot));
     for (int bin = first; bin <= last; ++bin) {
         const double x = L + slot * (bin - first);
         const Hits&  b = tally.wind(level - 1, animal, bin);
@@ -449,7 +449,7 @@ std::string AngleScatter(const Tally& tally, const OutcomeMap& map, int level, i
     for (const SampledThrow& t : sample)
         reach = std::max(reach, double(std::fabs(t.strength)));
     const int    topTenths = std::min(MAP_MAX_TENTHS, int(std::ceil(reach * 10.0 - 1e-6)));
-    const double L = TextWidth("-12", TICK) + 8, R = 6, T = 8, B = 40;
+    const double L = TextWidth(std::to_string(-MAP_MAX_STRENGTH), TICK) + 8, R = 6, T = 8, B = 40;
     const double cellW = (CHART_WIDTH - L - R) / MAP_COLUMNS, cellH = 1.2;
     const double H = T + B + cellH * (2 * topTenths + 1);
     auto         x = [&](double degrees) { return L + (degrees - MAP_FIRST_DEGREE + 0.5) * cellW; };
@@ -486,7 +486,7 @@ std::string AngleScatter(const Tally& tally, const OutcomeMap& map, int level, i
                  TICK);
     }
     const int step = topTenths * cellH * 2 / 10 < TICK * 4 ? 4 : 2; // rows of 2 units where they fit
-    for (int s = -12; s <= 12; s += step) {
+    for (int s = -MAP_MAX_STRENGTH / step * step; s <= MAP_MAX_STRENGTH; s += step) {
         if (std::abs(s) * 10 > topTenths) continue;
         svg.line(L, y(s), CHART_WIDTH - R, y(s), "#0000001a");
         svg.text(L - 4, y(s) + TICK * 0.35, std::to_string(s), "end", TICK);

@@ -171,7 +171,7 @@ void Unlocks(const Tally& t, Rows& rows) {
     for (int animal : Animals()) {
         const std::string a = AnimalItem(animal);
         rows.whole("unlocks", "all", a, "", "price", AnimalPrice(animal));
-        if (animal >= BoughtAnimals().first) {
+        if (AnimalPrice(animal) > 0) {
             const UnlockFigures u = UnlockOf(t, animal);
             rows.whole("unlocks", "all", a, "", "runs", u.runs);
             rows.whole("unlocks", "all", a, "", "runs_started_with", u.startedWith);

@@ -317,10 +317,11 @@ void RoomsSection(const Report& report, std::string& page) {
 void WindSection(const Report& report, RoomMaps& maps, std::string& page) {
     page +=
         "\n<h2 id=\"wind\">Wind: players against the room</h2><p class=\"note\">Per bin of wind strength "
-        "(the "
-        "fan's speed times the animal's wind factor, as the track is computed; negative winds blow toward "
-        "-x), the players' hit rate with its 95% interval beside the share of all angles from 40 to 140 "
-        "degrees that score in that wind (the outcome map of the track tool, from the rooms' own decisions). "
+        "(the fan's speed times the animal's wind factor, as the track is computed; negative winds blow "
+        "toward -x), the players' hit rate with its 95% interval beside the share of all angles from " +
+        std::to_string(MAP_FIRST_DEGREE) + " to " + std::to_string(MAP_LAST_DEGREE) +
+        " degrees that score in that wind (the outcome map of the track tool, from the rooms' own "
+        "decisions). "
         "Where the blue bar falls short of the green one, players aim worse than chance; above it, they read "
         "the wind. Bins of fewer than " +
         std::to_string(SMALL_BIN) + " throws are drawn faint with their count.</p><p class=\"key\">" +
@@ -417,10 +418,10 @@ void InputSection(const Report& report, const RoomMaps& maps, std::string& page)
         page += "</ul>";
     }
     if (t.beyondMap())
-        page +=
-            "<p class=\"note\">" + Count(t.beyondMap()) +
-            " throws had a wind stronger than 12, beyond the outcome maps: they count everywhere but in the "
-            "wind bins.</p>";
+        page += "<p class=\"note\">" + Count(t.beyondMap()) + " throws had a wind stronger than " +
+                std::to_string(MAP_MAX_STRENGTH) +
+                ", beyond the outcome maps: they count everywhere but in the "
+                "wind bins.</p>";
     if (!maps.note().empty()) page += "<p class=\"note\">" + HtmlText(maps.note()) + "</p>";
 }
 

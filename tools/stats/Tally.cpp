@@ -40,11 +40,12 @@ Tally::Tally(uint32_t file, Period period)
 }
 
 int Tally::WindBinOf(float strength) {
-    if (!(strength >= -12.0f && strength <= 12.0f)) return -1;
+    constexpr float reach = float(MAP_MAX_STRENGTH);
+    if (!(strength >= -reach && strength <= reach)) return -1;
     int whole = int(strength); // toward zero; one less below zero, as floor gives, without a call
     if (float(whole) > strength) --whole;
     const int bin = whole - WIND_LOW;
-    return bin >= WIND_BINS ? WIND_BINS - 1 : bin; // 12.0 itself joins the top bin
+    return bin >= WIND_BINS ? WIND_BINS - 1 : bin; // the range's top itself joins the top bin
 }
 
 void Tally::closeStreak(GroupTally& g) {

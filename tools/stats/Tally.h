@@ -28,8 +28,6 @@ constexpr int ALL_ANIMALS = ANIMAL_KINDS; // group index of "every animal"
 constexpr int GROUP_LEVELS = ROOM_COUNT + 1;
 constexpr int GROUP_ANIMALS = ANIMAL_KINDS + 1;
 constexpr int STREAK_BUCKETS = 21;   // lengths 1..20, then "21 or more"
-constexpr int WIND_LOW = -12;        // the lowest wind bin: -12 <= strength < -11
-constexpr int WIND_BINS = 24;        // up to 11 <= strength <= 12
 constexpr int SAMPLE_SIZE = 600;     // throws kept per room and animal for the scatter
 constexpr int LEARN_BUCKETS = 30;    // throws 1..29 of a visit, then 30 and later
 constexpr int SHOWN_RUNS = 24;       // runs whose balance is drawn
@@ -139,7 +137,7 @@ public:
     int64_t firstWallSecond() const { return m_nFirstWall; } // of the rows counted; 0 without any
     int64_t lastWallSecond() const { return m_nLastWall; }
 
-    // The wind bin of a strength; -1 beyond the map's -12 to 12.
+    // The wind bin of a strength; -1 beyond the maps' range.
     static int WindBinOf(float strength);
 
 private:

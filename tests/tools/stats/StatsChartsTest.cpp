@@ -2,6 +2,7 @@
 // play, every room and animal, winds to the map's edge, many runs): every label inside its picture,
 // none over another, none smaller than 10 px when the picture is a phone's width.
 
+#include "core/Catalog.h"
 #include "tests/tools/stats/StatsFixture.h"
 
 namespace {
@@ -35,27 +36,26 @@ std::string Unescaped(std::string text) {
 class StatsCharts : public StatsRun {};
 
 TEST_F(StatsCharts, LabelsFitTheirPicturesAtTheExtremes) {
-    std::string       text = Header();
-    Row               r;
-    const char* const items[] = {"yellow_cat", "black_cat", "christmas_cat", "animal_dog", "animal_rat"};
-    const char* const factors[] = {"1", "0.7", "1", "1.5", "2"};
-    int64_t           n = 0;
+    std::string text = Header();
+    Row         r;
+    int64_t     n = 0;
     for (int run = 0; run < 40; ++run) {
         r.frame = 0;
         for (int i = 0; i < 60; ++i, ++n) {
             r.frame += 1 + int64_t(n % 7) * 3'000'000'000LL / 60; // up to years of play
             r.wall = 1767225600 + n;
-            r.level = 1 + int(n % 3);
-            const int animal = int(n / 3 % 5);
+            r.level = 1 + int(n % LEVEL_COUNT);
+            const AnimalRow& animal = ANIMALS[n / LEVEL_COUNT % ANIMAL_COUNT];
             r.scored = n % 4 == 0;
             r.streak = r.scored ? 1 : 0;
             r.best = 1;
             r.points = n % 2 ? INT32_MAX - int(n) : INT32_MIN + int(n);
             const std::string wind = std::to_string(int(n % 13) - 6) + ".99";
             text += std::to_string(r.frame) + "," + std::to_string(r.wall) + "," + std::to_string(r.level) +
-                    "," + items[animal] + "," + std::to_string(40 + n % 101) + "," + wind + "," +
-                    factors[animal] + "," + (r.scored ? "clean,1,51,1,1," : "missed,0,40,0,1,") +
-                    std::to_string(r.points) + ",run" + std::to_string(run) + ",0.1.0,desktop\r\n";
+                    "," + animal.item + "," + std::to_string(40 + n % 101) + "," + wind + "," +
+                    std::to_string(animal.windFactor) + "," +
+                    (r.scored ? "clean,1,51,1,1," : "missed,0,40,0,1,") + std::to_string(r.points) + ",run" +
+                    std::to_string(run) + ",0.1.0,desktop\r\n";
         }
     }
     const ProgramResult run = stats({file("extreme.csv", text).string()});

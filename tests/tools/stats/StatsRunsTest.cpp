@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "core/Catalog.h"
 #include "tests/tools/stats/StatsFixture.h"
 
 namespace {
@@ -256,9 +257,19 @@ TEST_F(StatsRunsTest, ManyPlayersOfTwoBuildsGiveTheFiguresOfAnIndependentCount) 
     EXPECT_GT(number(v, "input|all|all||throws"), 400);
     EXPECT_EQ(number(v, "versions|all|all|0.2.0|runs"), 4);
 
+    // The rules the count needs, from the catalog's rows.
+    std::string rules = "{\"levels\": " + std::to_string(LEVEL_COUNT) + ", \"animals\": {";
+    for (const AnimalRow& animal : ANIMALS) {
+        rules += std::string(animal.index ? ", " : "") + "\"" + animal.item +
+                 "\": {\"price\": " + std::to_string(animal.price) + ", \"points\": [";
+        for (int level = 0; level < LEVEL_COUNT; ++level)
+            rules += (level ? ", " : "") + std::to_string(animal.points[level]);
+        rules += "]}";
+    }
+    const fs::path      rulesFile = file("rules.json", rules + "}}");
     const ProgramResult count =
         RunProgram({TP_PYTHON3, std::string(TP_SOURCE_ROOT) + "/tests/tools/stats/independent_count.py",
-                    (m_dir / "threaded" / "summary.csv").string(),
+                    rulesFile.string(), (m_dir / "threaded" / "summary.csv").string(),
                     "0.1.0=" + files[0].string() + "," + files[1].string() + "," + files[2].string(),
                     "0.2.0=" + files[4].string() + "," + files[5].string() + "," + files[6].string() + "," +
                         files[7].string() + "," + files[4].string()},

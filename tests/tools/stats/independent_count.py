@@ -4,18 +4,18 @@ code: it reads the throw records with Python's csv module, splits them into runs
 medians its own way, and compares what it finds with the report's summary (section,level,animal,
 group,measure,value). Prints every disagreement and exits 1 when there is one.
 
-  independent_count.py SUMMARY.csv NAME=FILE[,FILE...] [NAME=FILE[,FILE...]]
-  independent_count.py SUMMARY.csv FILE...            (no labels)
+  independent_count.py RULES.json SUMMARY.csv NAME=FILE[,FILE...] [NAME=FILE[,FILE...]]
+  independent_count.py RULES.json SUMMARY.csv FILE...            (no labels)
+
+RULES.json holds the game's catalog as the test writes it from the rows: {"levels": N, "animals":
+{item: {"price": P, "points": [by level]}}}.
 """
 import csv
+import json
 import statistics
 import sys
 
-PRICES = {"black_cat": 50, "christmas_cat": 100, "animal_dog": 150, "animal_rat": 300}
-POINTS = {  # what a scoring throw earns, by animal and room
-    "yellow_cat": (1, 2, 3), "black_cat": (2, 3, 4), "christmas_cat": (3, 4, 5),
-    "animal_dog": (4, 6, 8), "animal_rat": (5, 8, 10),
-}
+PRICES, POINTS, LEVELS = {}, {}, []
 
 
 def runs_of(path):
@@ -87,7 +87,14 @@ def learning(runs):
 
 
 def main():
-    summary, groups = sys.argv[1], sys.argv[2:]
+    rules, summary, groups = sys.argv[1], sys.argv[2], sys.argv[3:]
+    with open(rules) as f:
+        catalog = json.load(f)
+    LEVELS.extend(str(level) for level in range(1, catalog["levels"] + 1))
+    for item, animal in catalog["animals"].items():
+        POINTS[item] = animal["points"]
+        if animal["price"] > 0:
+            PRICES[item] = animal["price"]
     labels = []
     if all("=" in g for g in groups):
         for g in groups:
@@ -137,7 +144,7 @@ def main():
             for animal in f["started_with"]:
                 expect(("runs", "all", animal, g, "started_with"), 1)
         if len(labels) == 2:
-            for level in ("1", "2", "3", "all"):
+            for level in LEVELS + ["all"]:
                 throws = sum(f["rooms"].get(level, [0, 0])[0] for f in per) if level != "all" else sum(f["throws"] for f in per)
                 scored = sum(f["rooms"].get(level, [0, 0])[1] for f in per) if level != "all" else sum(f["scored"] for f in per)
                 played = [f for f in per if level == "all" or level in f["rooms"]]
