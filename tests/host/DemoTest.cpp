@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "play/ThrowRecord.h"
 #include "tests/host/HostFixture.h"
 #include "tests/support/Golden.h"
 
@@ -154,7 +155,7 @@ TEST_F(DemoTest, EveryThrowGivesTheOutcomeItsCommentAndItsScreenshotsNameAndNeed
     size_t                         named = 0;
     for (size_t i = 0; i < throws.size(); ++i) {
         SCOPED_TRACE("the swipe at frame " + std::to_string(throws[i].frame));
-        ASSERT_EQ(rows[i].size(), 13u);
+        ASSERT_EQ(rows[i].size(), size_t(THROW_COLUMN_COUNT));
         EXPECT_TRUE(Shows(throws[i].intent, rows[i])) << throws[i].intent << " but " << rows[i][7];
         for (const std::string& shot : throws[i].shots)
             for (const std::string& word : outcomeWords)

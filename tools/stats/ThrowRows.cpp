@@ -5,6 +5,7 @@
 
 #include "Catalog.h"
 #include "Text.h"
+#include "physics/Track.h"
 
 static_assert(THROW_COLUMN_COUNT == 16 && THROW_COLUMNS_BEFORE_RUN == 13, "the reader knows every column");
 
@@ -185,7 +186,8 @@ bool ThrowColumns::readRow(const CsvScanner& fields, ThrowRow& row, std::string&
         error = "scored " + std::string(scored) + " does not go with the outcome " + std::string(outcome);
         return false;
     }
-    if (!ParseWhole(field(END_FRAME), 1, 80, whole)) return bad(END_FRAME, "a flight tick 1 to 80");
+    static const std::string TICKS = "a flight tick 1 to " + std::to_string(Track::CAPACITY - 1);
+    if (!ParseWhole(field(END_FRAME), 1, Track::CAPACITY - 1, whole)) return bad(END_FRAME, TICKS.c_str());
     row.endFrame = int(whole);
     if (!ParseWhole(field(STREAK), 0, INT32_MAX, whole)) return bad(STREAK, "a streak (0 or more)");
     row.streak = int(whole);
