@@ -185,7 +185,7 @@ void Tally::add(const ThrowRow& row, int64_t line) {
     if (n == 1) {
         f.firstWall = f.lastWall = row.wallSecond;
         f.firstPoints = row.points;
-        const int before = row.points - (row.scored ? ThrowPointsOf(animal, row.level) : 0);
+        const int64_t before = int64_t(row.points) - (row.scored ? ThrowPointsOf(animal, row.level) : 0);
         m_run.nextPrice = INT32_MIN; // the loop below finds the lowest price not there yet
         for (int a : BoughtAnimals())
             f.startedWith[size_t(a)] = before >= AnimalPrice(a);
