@@ -1,32 +1,39 @@
-"""The five throwable animals, drawn from parameters so every frame of a loop is the same figure.
+"""The throwable animals of the game's catalog, drawn from parameters so every frame of a loop is
+the same figure.
 
-Each animal has 12 idle frames (seated: breathing over the 1.2 s cycle, a blink near its end, the
-tail swaying) and 5 flight frames (spread out, limbs flailing over the 0.5 s cycle, eyes wide).
+Each animal has the catalog's idle frames (12: seated, breathing over the 1.2 s cycle, a blink near
+its end, the tail swaying) and flight frames (5: spread out, limbs flailing over the 0.5 s cycle,
+eyes wide).
 All frames are FRAME x FRAME pixels with the animal filling most of the square: the play screen's
 hit box side is the content width times the track scale, so the frame size sets how hard the
 openings are (112 gives boxes of 48, 43 and 31 design units at the check frame of levels 1 to 3).
 """
 import math
 
+import gamedata
 from svg import Doc, INK, circle, ellipse, group, line, path, poly, f2
 
 FRAME = 112
-IDLE_FRAMES = 12
-FLY_FRAMES = 5
+IDLE_FRAMES = gamedata.IDLE_FRAMES
+FLY_FRAMES = gamedata.FLY_FRAMES
 
-SPECIES = {
-    # prefix: look. ear = cat | dog | rat; tail colour may differ from the fur.
+LOOKS = {
+    # atlas (the frames' prefix): look. ear = cat | dog | rat; tail colour may differ from the fur.
     "yellowcat": dict(fur="#f6b440", shade="#de8a22", belly="#fff1cf", ear="cat", inner="#f7a6a0",
-                      eye="#3e8f2f", stripes=True, tail="#f6b440", name="Yellow Cat"),
+                      eye="#3e8f2f", stripes=True, tail="#f6b440"),
     "blackcat": dict(fur="#3b3548", shade="#26212f", belly="#6f6682", ear="cat", inner="#d77f93",
-                     eye="#f2c526", stripes=False, tail="#3b3548", name="Black Cat"),
+                     eye="#f2c526", stripes=False, tail="#3b3548"),
     "whitecat": dict(fur="#fbfbf8", shade="#d5d8e0", belly="#ffffff", ear="cat", inner="#f6b2bd",
-                     eye="#3d8fd6", stripes=False, tail="#fbfbf8", hat=True, name="Christmas Cat"),
+                     eye="#3d8fd6", stripes=False, tail="#fbfbf8", hat=True),
     "dog": dict(fur="#d99a5b", shade="#a8662f", belly="#fbe6c8", ear="dog", inner="#7a4520",
-                eye="#3a2414", stripes=False, tail="#d99a5b", name="Dog"),
+                eye="#3a2414", stripes=False, tail="#d99a5b"),
     "rat": dict(fur="#a4a3b4", shade="#7c7b8e", belly="#e6e4ee", ear="rat", inner="#f4a9b8",
-                eye="#1e1b26", stripes=False, tail="#f0a3b2", name="Rat"),
+                eye="#1e1b26", stripes=False, tail="#f0a3b2"),
 }
+
+# The catalog's animals, in its order, each with its look.
+gamedata.check_drawn("look", LOOKS, [a["atlas"] for a in gamedata.ANIMALS])
+SPECIES = {a["atlas"]: LOOKS[a["atlas"]] for a in gamedata.ANIMALS}
 
 SW = 2.6  # outline width in pixels
 

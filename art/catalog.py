@@ -6,6 +6,7 @@ ATLASES: atlas path without extension -> {frame name -> drawing}; each becomes <
 other drawings embed (see screens.py).
 """
 import animals
+import gamedata
 import rooms
 import screens as sc
 import sounds
@@ -58,13 +59,13 @@ IMAGES = {
 
 for _k in range(6):
     IMAGES[R + f"play/play_badge{_k + 1:02d}.png"] = _const(sc.badge, _k)
-for _lv in (1, 2, 3):
-    IMAGES[R + f"play/play_out{_lv:02d}.png"] = _const(rooms.VIEW_DRAW[_lv])
+for _room in gamedata.ROOMS:
+    IMAGES[_room["outside_file"]] = _const(rooms.VIEW_DRAW[_room["level"]])
 
-# animal list rows: yellow cat is always owned (no locked look); the others have all four
+# animal list rows: the default animal (free) is always owned (no locked look); the others have all four
 for _stem, _prefix, _name, _price in sc.ROWS:
     for _owned, _suffix in ((True, "1"), (False, "2")):
-        if _stem == "yellow" and not _owned:
+        if _price == 0 and not _owned:
             continue
         for _pressed, _a in ((False, ""), (True, "a")):
             IMAGES[R + f"drawable/{_stem}_{_suffix}{_a}.png"] = (
@@ -76,25 +77,24 @@ ATLASES = {
         "select_title.png": sc.select_title,
         "select_btn_back_nl.png": _const(sc.back_button, False),
         "select_btn_back_st.png": _const(sc.back_button, True),
-        "select_btn_level01_nl.png": lambda ctx: sc.select_level(1, ctx),
-        "select_btn_level02_nl.png": lambda ctx: sc.select_level(2, ctx),
-        "select_btn_level03_nl.png": lambda ctx: sc.select_level(3, ctx),
+        **{r["card_frame"]: (lambda ctx, lv=r["level"]: sc.select_level(lv, ctx)) for r in gamedata.ROOMS},
         "select_btn_pre_nl.png": _const(sc.arrow_button, -1, False),
         "select_btn_pre_st.png": _const(sc.arrow_button, -1, True),
         "select_btn_next_nl.png": _const(sc.arrow_button, 1, False),
         "select_btn_next_st.png": _const(sc.arrow_button, 1, True),
     },
 }
-for _lv in (1, 2, 3):
-    ATLASES[R + f"play{_lv:02d}"] = {
-        f"play_bg{_lv:02d}.png": _const(rooms.ROOMS[_lv]),
-        f"play_scorepanel{_lv:02d}.png": _const(rooms.panel, _lv),
+for _room in gamedata.ROOMS:
+    ATLASES[gamedata.without_extension(_room["atlas"])] = {
+        _room["room_frame"]: _const(rooms.ROOMS[_room["level"]]),
+        _room["panel_frame"]: _const(rooms.panel, _room["level"]),
     }
 for _prefix in animals.SPECIES:
     ATLASES[R + _prefix] = {n: (lambda ctx, p=_prefix, n=n: animals.frame_svg(p, n))
                             for n in animals.frame_names(_prefix)}
 
 SOUNDS = sounds.SOUNDS
+gamedata.check_drawn("cry", SOUNDS, [a["cry"] for a in gamedata.ANIMALS])
 
 # fonts: shipped name -> Debian file, with the licence file that goes with it
 FONTS = {

@@ -1,36 +1,29 @@
-"""The three rooms, the views behind their openings and their score panels.
+"""The rooms of the game's catalog, the views behind their openings and their score panels.
 
 Rooms are drawn in design units with y up (the game's own space) and flipped to image rows only
-when written (row = 800 - y). The openings are left transparent exactly over the hit rectangles of
-the rooms, so the view image the room lays under it (z-order 0, placed at its centre) shows through:
-
-  level 1  leaves x 142.5..213 and 264..334.5, y 380..583.33 (post 213..264, jambs around)
-  level 2  door   x 201..276, y 376.67..560
-  level 3  window x 225..258, y 510..583.33
-
-Fixtures stand where a failed throw slides to: level 1's floor line 380; level 2's floor line
-y = 1.315789 x + 208.33 on the left, counter top 406.67 right of x 285, door foot 376.67;
-level 3's closet (top 358.33, foot 225), washbasin 466.67, bucket 486.67 (x 313.5..402),
-bath (top 436.67, foot 211.67 from x 402) and floor line 426.67.
+when written (row = 800 - y). The openings are the catalog's (each room's row holds the holes its
+picture leaves, which its decision tests), left transparent exactly there, so the view image the
+room lays under it (z-order 0, placed at the row's centre) shows through. The fixtures stand where
+the rooms' decisions (levels/RoomCheck.cpp) slide a failed throw to.
 """
 import math
 
 import numpy as np
+
+import gamedata
 
 from svg import (Doc, INK, FONT_DISPLAY, FONT_NUMBERS, circle, ellipse, f2, group, line, path, poly,
                  rect, text)
 
 W, H = 480, 800
 
-# Views behind the openings: size (px) and centre (design), from the rooms' placement.
-VIEWS = {1: dict(size=(320, 250), centre=(240, 482.5)),
-         2: dict(size=(200, 280), centre=(269.25, 450)),
-         3: dict(size=(110, 140), centre=(239.25, 553.33))}
+# Views behind the openings: size (px), and the centre (design) where the room's row places it.
+VIEW_SIZES = {1: (320, 250), 2: (200, 280), 3: (110, 140)}
+gamedata.check_drawn("view size", VIEW_SIZES, gamedata.LEVELS)
+VIEWS = {lv: dict(size=VIEW_SIZES[lv], centre=gamedata.outside_centre(lv)) for lv in gamedata.LEVELS}
 
-# Hit rectangles (design units, x0, y0, x1, y1) that must stay transparent.
-HOLES = {1: [(142.5, 380, 213, 583.33), (264, 380, 334.5, 583.33)],
-         2: [(201, 376.67, 276, 560)],
-         3: [(225, 510, 258, 583.33)]}
+# The openings (design units, x0, y0, x1, y1) that must stay transparent, from the rooms' rows.
+HOLES = {lv: gamedata.openings(lv) for lv in gamedata.LEVELS}
 
 
 def Y(y):
@@ -443,6 +436,8 @@ def room3():
 
 ROOMS = {1: room1, 2: room2, 3: room3}
 VIEW_DRAW = {1: view1, 2: view2, 3: view3}
+gamedata.check_drawn("room", ROOMS, gamedata.LEVELS)
+gamedata.check_drawn("view", VIEW_DRAW, gamedata.LEVELS)
 
 # ----------------------------------------------------------------------------------------------
 # score panels: hung from the top centre; slots centred on the HUD labels (design x 181, 291, 402,
@@ -458,6 +453,7 @@ PANEL_STYLE = {
     2: dict(board="#3f9c84", board2="#2d7763", edge="#1f5446", slot="#f3fff6", cap="#e9fff5"),
     3: dict(board="#4a7fc1", board2="#35609a", edge="#243f66", slot="#eef7ff", cap="#eef7ff"),
 }
+gamedata.check_drawn("score panel", PANEL_STYLE, gamedata.LEVELS)
 
 
 def panel(level):

@@ -12,17 +12,16 @@ from svg import Doc, INK, FONT_DISPLAY, FONT_NUMBERS, circle, ellipse, f2, group
     rect, star, text
 import widgets as wg
 import animals
+import gamedata
 from animals import SPECIES
 
 W, H = 480, 800
 CREAM = "#fff6e3"
 BROWN = "#6b3f1d"
 
-# animal list rows: prefix of the row pictures, animal atlas prefix, shown name, price in points
-ROWS = (("yellow", "yellowcat", "Yellow Cat", 0),
-        ("xmas", "whitecat", "Christmas Cat", 100),
-        ("dog", "dog", "Dog", 150),
-        ("rat", "rat", "Rat", 300))
+# animal list rows, the catalog's animals with a list picture: stem of the row pictures, animal atlas
+# prefix, shown name, price in points
+ROWS = tuple((gamedata.list_stem(a), a["atlas"], a["shop_name"], a["price"]) for a in gamedata.listed_animals())
 
 
 def Y(y):
@@ -153,7 +152,8 @@ def info_bg(ctx):
         ("Mind the wind", "the fan pushes the flight; the number tells how hard.", "fan"),
         ("Score!", "throw it through the door or the window. Hits in a row make your score.", "door"),
         ("Earn points", "every hit pays points. Harder rooms and rarer pets pay more.", "coin"),
-        ("Unlock pets", "spend points in the shop: Christmas Cat 100, Dog 150, Rat 300.", "shop"),
+        ("Unlock pets", "spend points in the shop: "
+         + ", ".join(f"{name} {price}" for _stem, _atlas, name, price in ROWS if price) + ".", "shop"),
     ]
     y = Y(600)
     for title, body, ic in steps:
@@ -224,8 +224,8 @@ def select_title(ctx):
     return d.text()
 
 
-LEVEL_NAMES = {1: "Double Door", 2: "Kitchen Door", 3: "Bath Window"}
-LEVEL_STARS = {1: 1, 2: 2, 3: 3}
+LEVEL_NAMES = {r["level"]: r["card_name"] for r in gamedata.ROOMS}
+LEVEL_STARS = {r["level"]: r["card_stars"] for r in gamedata.ROOMS}
 
 
 def select_level(level, ctx):

@@ -1,5 +1,7 @@
 #include "core/Constants.h"
 
+#include "core/Catalog.h"
+
 const char* Constants::SND_MENU_MUSIC() {
     return "sound/menu_music.mp3";
 }
@@ -34,33 +36,24 @@ const char* Constants::EFFECT_HIGHSCORE_UP() {
     return "sound/highscore_up.mp3";
 }
 
+// The item names are the animals' rows' (core/Catalog.h).
 const char* Constants::ITEM_CAT_DEFAULT() {
-    return "yellow_cat";
+    return ANIMALS[0].item;
 }
 const char* Constants::ITEM_CAT2() {
-    return "black_cat";
+    return ANIMALS[1].item;
 }
 const char* Constants::ITEM_CAT3() {
-    return "christmas_cat";
+    return ANIMALS[2].item;
 }
 const char* Constants::ITEM_DOG() {
-    return "animal_dog";
+    return ANIMALS[3].item;
 }
 const char* Constants::ITEM_RAT() {
-    return "animal_rat";
+    return ANIMALS[4].item;
 }
 
 const char* Constants::ITEM_ANIMALS(int index) {
-    switch (index) {
-    case 1:
-        return ITEM_CAT2();
-    case 2:
-        return ITEM_CAT3();
-    case 3:
-        return ITEM_DOG();
-    case 4:
-        return ITEM_RAT();
-    default:
-        return ITEM_CAT_DEFAULT();
-    }
+    const AnimalRow* animal = AnimalOf(index);
+    return animal ? animal->item : ITEM_CAT_DEFAULT();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// Sound files (relative to the asset root) and the animals' item names. The item names are the
-// tokens of the saved owned-animal list and the data text of analytics events, so they never
-// change. Every accessor returns a static string.
+// Sound files (relative to the asset root) and the animals' item names (their catalog rows'). The
+// item names are the tokens of the saved owned-animal list and the data text of analytics events,
+// so they never change. Every accessor returns a static string.
 class Constants {
 public:
     static const char* SND_MENU_MUSIC();
@@ -22,6 +22,6 @@ public:
     static const char* ITEM_CAT3();        // animal 2
     static const char* ITEM_DOG();         // animal 3
     static const char* ITEM_RAT();         // animal 4
-    // Item name of animal 1..4; the default animal's for 0 and for any other value.
+    // Item name of an animal of the catalog; the default animal's for 0 and for any other value.
     static const char* ITEM_ANIMALS(int index);
 };

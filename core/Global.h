@@ -61,11 +61,9 @@ public:
     // Appends the tokens of text between runs of delimiter characters; never an empty token.
     static void split(const std::string& text, const std::string& delimiters, std::vector<std::string>& out);
 
-    int  m_nLevel = 0;       // current level index 0..2; not saved
-    int  m_nAnimal = 0;      // selected animal 0..4; not saved
-    int  m_nHighScore1 = 0;  // best score of level 1
-    int  m_nHighScore2 = 0;  // best score of level 2
-    int  m_nHighScore3 = 0;  // best score of level 3
+    int  m_nLevel = 0;                   // current level index 0..LEVEL_COUNT - 1; not saved
+    int  m_nAnimal = 0;                  // selected animal 0..ANIMAL_COUNT - 1; not saved
+    int  m_aHighScore[LEVEL_COUNT] = {}; // best score by level index, saved under its room's key
     int  m_nAlertCount = 0;  // last set by the Java part; shown on the play screen's badge when not 0
     int  m_nTotalPoints = 0; // point balance; no lower bound
     bool m_bOwned[ANIMAL_COUNT] = {}; // owned flag per animal index

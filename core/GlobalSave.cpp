@@ -1,6 +1,7 @@
 // What the game keeps in the settings store, under which keys, and the enciphered form of the
 // point balance and the owned-animal list. Only Global touches the store (SaveRecovery.cpp reads
 // the two enciphered values for it).
+#include <array>
 #include <climits>
 #include <cstdlib>
 
@@ -13,14 +14,19 @@
 
 namespace {
 
-// Strings made once: every throw's save sets six of them, and the store takes strings.
+// Strings made once: every throw's save sets all of them, and the store takes strings.
 const std::string KEY_SOUND = "tumblepaw_sound";                // bool, never written by the game
 const std::string KEY_POINTS = "tumblepaw_points";              // string, enciphered balance
-const std::string KEY_HIGHSCORE1 = "tumblepaw_highscore1";      // int
-const std::string KEY_HIGHSCORE2 = "tumblepaw_highscore2";      // int
-const std::string KEY_HIGHSCORE3 = "tumblepaw_highscore3";      // int
 const std::string KEY_ALERT_COUNT = "tumblepaw_sm_alert_count"; // int
 const std::string KEY_ANIMALS = "tumblepaw_animals_owned";      // string, enciphered owned list
+
+// Each room's best score, an int under its row's key ("tumblepaw_highscore1", ...), by level index.
+const std::array<std::string, LEVEL_COUNT> KEY_HIGHSCORE = [] {
+    std::array<std::string, LEVEL_COUNT> keys;
+    for (int level = 0; level < LEVEL_COUNT; ++level)
+        keys[size_t(level)] = ROOMS[level].bestScoreKey;
+    return keys;
+}();
 
 eng::Settings& Store() {
     return eng::Settings::shared();
@@ -59,9 +65,8 @@ bool Global::init() {
     ForgetUndeciphered();
     m_bSound = Store().getBool(KEY_SOUND, true);
     m_nTotalPoints = GetPoint();
-    m_nHighScore1 = Store().getInt(KEY_HIGHSCORE1, 0);
-    m_nHighScore2 = Store().getInt(KEY_HIGHSCORE2, 0);
-    m_nHighScore3 = Store().getInt(KEY_HIGHSCORE3, 0);
+    for (int level = 0; level < LEVEL_COUNT; ++level)
+        m_aHighScore[level] = Store().getInt(KEY_HIGHSCORE[size_t(level)], 0);
     m_nAlertCount = Store().getInt(KEY_ALERT_COUNT, 0);
     for (bool& owned : m_bOwned)
         owned = false;
@@ -95,10 +100,9 @@ void Global::SaveAnimals() {
 }
 
 void Global::SaveGameInfo() {
-    const eng::Settings::Batch oneWrite; // the six values reach the file together
-    Store().setInt(KEY_HIGHSCORE1, m_nHighScore1);
-    Store().setInt(KEY_HIGHSCORE2, m_nHighScore2);
-    Store().setInt(KEY_HIGHSCORE3, m_nHighScore3);
+    const eng::Settings::Batch oneWrite; // the values reach the file together
+    for (int level = 0; level < LEVEL_COUNT; ++level)
+        Store().setInt(KEY_HIGHSCORE[size_t(level)], m_aHighScore[level]);
     Store().setInt(KEY_ALERT_COUNT, m_nAlertCount);
     SavePoint();
     SaveAnimals();

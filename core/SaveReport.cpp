@@ -31,8 +31,10 @@ std::string saveReportJson() {
     const Global*      g = Global::sharedInstance();
     std::ostringstream out;
     out << "{\"sound\":" << (g->m_bSound ? "true" : "false") << ",\"points\":" << g->m_nTotalPoints
-        << ",\"highscores\":[" << g->m_nHighScore1 << ',' << g->m_nHighScore2 << ',' << g->m_nHighScore3
-        << "],\"alert_count\":" << g->m_nAlertCount << ",\"owned\":[";
+        << ",\"highscores\":[";
+    for (int level = 0; level < LEVEL_COUNT; ++level)
+        out << (level ? "," : "") << g->m_aHighScore[level];
+    out << "],\"alert_count\":" << g->m_nAlertCount << ",\"owned\":[";
     bool first = true;
     for (int i = 0; i < ANIMAL_COUNT; ++i) {
         if (!Global::isOwned(i)) continue;

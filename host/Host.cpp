@@ -234,7 +234,7 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     }
 
     ThrowFile throws; // before the platform: a file it cannot use ends the run before the game starts
-    if (!options.throwsPath.empty() && !throws.open(options.throwsPath, error)) {
+    if (!options.throwsPath.empty() && !throws.open(options.throwsPath, NewThrowRun(javaPart), error)) {
         return runError(error);
     }
 

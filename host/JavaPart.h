@@ -47,6 +47,14 @@ public:
     // After stop(): an output of the Java part (the journal) could not be written. Its failure was
     // said once when it happened; the run ends with status 1.
     virtual bool outputFailed() = 0;
+    // The host as the throw records name it: a native build says its kind of machine.
+    virtual const char* platform() const {
+#if defined(__aarch64__)
+        return "arm64";
+#else
+        return "desktop";
+#endif
+    }
 };
 
 } // namespace host

@@ -32,6 +32,7 @@ public:
     void        endFrame() override;
     void        stop() override;
     bool        outputFailed() override;
+    const char* platform() const override { return "jvm"; }
 
 private:
     // Hands a step to the UI thread and waits for it (the game's lock let go meanwhile), then runs

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "core/Catalog.h"
 
 #include "engine/platform/Clock.h"
 
@@ -128,8 +131,8 @@ const Flag FLAGS[] = {
     {"--level", true,
      [](Options& o, const char* v, std::string& e) {
          int64_t level = 0;
-         if (!parseWhole(v, 1, level) || level > 3) {
-             e = "--level: give a room number from 1 to 3";
+         if (!parseWhole(v, 1, level) || level > LEVEL_COUNT) {
+             e = "--level: give a room number from 1 to " + std::to_string(LEVEL_COUNT);
              return false;
          }
          o.level = int(level);
@@ -318,7 +321,41 @@ ParseResult parseOptions(int argc, const char* const* argv, Options& options, st
     return ParseResult::Run;
 }
 
-const char* helpText() {
+namespace {
+
+// An option's text after its name, in the help's column, words wrapped before the line would pass
+// HELP_WIDTH; a room's number and name stay on one line.
+constexpr size_t HELP_WIDTH = 84;
+constexpr size_t HELP_COLUMN = 20;
+
+std::string HelpEntry(const std::string& name, const std::vector<std::string>& words) {
+    std::string text = "  " + name, line;
+    text.append(HELP_COLUMN - text.size(), ' ');
+    for (const std::string& word : words) {
+        if (!line.empty() && HELP_COLUMN + line.size() + 1 + word.size() > HELP_WIDTH) {
+            text += line + "\n" + std::string(HELP_COLUMN, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return text + line + "\n";
+}
+
+// "--level N": the rooms by number, as the catalog names them.
+std::string LevelHelp() {
+    std::vector<std::string> words;
+    for (const char* word : {"start", "in", "room", "N", "instead", "of", "the", "main", "menu"})
+        words.emplace_back(word);
+    for (const RoomRow& room : ROOMS)
+        words.push_back(std::string(room.level == 1 ? "(" : "") + std::to_string(room.level) + " " +
+                        room.cardName + (room.level == LEVEL_COUNT ? ");" : ","));
+    for (const char* word : {"back", "still", "leads", "to", "the", "level", "select"})
+        words.emplace_back(word);
+    return HelpEntry("--level N", words);
+}
+
+// Before --level.
+const char* HelpBeforeTheRooms() {
     return "Usage: tumblepaw [options]\n"
            "       tumblepaw-jvm [options]   (the same game inside a JVM, with the real Java part)\n"
            "\n"
@@ -357,16 +394,18 @@ const char* helpText() {
            "  --device-key HEX  the device key the saved progress is enciphered with, instead\n"
            "                    of this install's own (device.key beside the settings file,\n"
            "                    made at the first run): 32 hexadecimal digits (also\n"
-           "                    $TUMBLEPAW_DEVICE_KEY; the flag wins); never printed\n"
-           "  --level N         start in room N instead of the main menu (1 Double Door,\n"
-           "                    2 Kitchen Door, 3 Bath Window); back still leads to the level\n"
-           "                    select\n"
-           "  --events FILE     append a journal of the game's calls to the Java part, one\n"
+           "                    $TUMBLEPAW_DEVICE_KEY; the flag wins); never printed\n";
+}
+
+// After --level, which names the rooms.
+const char* HelpAfterTheRooms() {
+    return "  --events FILE     append a journal of the game's calls to the Java part, one\n"
            "                    JSON object a line with its frame number (never the key)\n"
            "  --throws FILE     append a CSV line per finished throw (RFC 4180, header first):\n"
            "                    frame,wall_second,level,animal,angle,wind,wind_factor,outcome,\n"
-           "                    scored,end_frame,streak,best,points; angle in degrees, wind the\n"
-           "                    fan's signed speed (negative blows toward -x); see tumblepaw-stats\n"
+           "                    scored,end_frame,streak,best,points,run_id,version,platform;\n"
+           "                    angle in degrees, wind the fan's signed speed (negative blows\n"
+           "                    toward -x), run_id random for each run; see tumblepaw-stats\n"
            "  --fast            (with --headless) run the whole game but draw only the frames a\n"
            "                    'shot' asks for: thousands of throws in seconds, the same run\n"
            "  --monkey SEED     random play on every screen: touches, swipes from the animal,\n"
@@ -408,6 +447,13 @@ const char* helpText() {
            "--print-save needs no lock. A device.key or settings file that is there but cannot\n"
            "be read is never saved over: the game plays, says so once and exits with status 1,\n"
            "as it does when its saves did not reach the file.\n";
+}
+
+} // namespace
+
+const char* helpText() {
+    static const std::string text = std::string(HelpBeforeTheRooms()) + LevelHelp() + HelpAfterTheRooms();
+    return text.c_str();
 }
 
 const char* versionText() {

@@ -5,9 +5,14 @@
 #include <cerrno>
 #include <cstring>
 
-#include "play/ThrowRecord.h"
+#include "engine/platform/RandomId.h"
+#include "host/JavaPart.h"
 
 namespace host {
+
+ThrowRun NewThrowRun(const JavaPart& javaPart) {
+    return {eng::randomHexId(), TP_VERSION, javaPart.platform()};
+}
 
 namespace {
 
@@ -28,7 +33,7 @@ ThrowFile::~ThrowFile() {
     close();
 }
 
-bool ThrowFile::open(const std::string& path, std::string& error) {
+bool ThrowFile::open(const std::string& path, const ThrowRun& run, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "a+b");
     if (!file) {
         error = "--throws: cannot open '" + path + "': " + std::strerror(errno);
@@ -39,7 +44,9 @@ bool ThrowFile::open(const std::string& path, std::string& error) {
     const bool  regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
     std::string start;
     if (regular && info.st_size > 0) {
-        if (firstLine(file) != ThrowRecordCsvHeader()) {
+        const std::string header = firstLine(file);
+        const bool        beforeRun = header == ThrowRecordCsvHeaderBeforeRun();
+        if (header != ThrowRecordCsvHeader() && !beforeRun) {
             std::fclose(file);
             error = "--throws: '" + path +
                     "' holds something other than throw records (its first line is not their header); "
@@ -48,6 +55,7 @@ bool ThrowFile::open(const std::string& path, std::string& error) {
         }
         // A run killed mid-line left a torn last row: the next one starts on a line of its own.
         if (std::fseek(file, -1, SEEK_END) == 0 && std::fgetc(file) != '\n') start = THROW_CSV_LINE_END;
+        if (beforeRun) start += ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
     } else {
         start = ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
     }
@@ -59,6 +67,7 @@ bool ThrowFile::open(const std::string& path, std::string& error) {
         return false;
     }
     m_sPath = path;
+    m_run = run;
     m_pFile = file;
     m_failure.reset();
     SetThrowRecordSink([this](const ThrowRecord& record) { write(record); });
@@ -75,7 +84,7 @@ bool ThrowFile::close() {
 
 void ThrowFile::write(const ThrowRecord& record) {
     if (failed()) return; // said once; a gap in the middle would be worse than an end
-    const std::string line = ThrowRecordCsvRow(record) + THROW_CSV_LINE_END;
+    const std::string line = ThrowRecordCsvRow(record, m_run) + THROW_CSV_LINE_END;
     if (std::fputs(line.c_str(), m_pFile) == EOF || std::fflush(m_pFile) != 0) {
         m_failure.report(m_sPath, std::string(std::strerror(errno)) + "; the throws from frame " +
                                       std::to_string(record.frame) + " on are not in it");

@@ -11,10 +11,19 @@
 #include "engine/scene/Sprite.h"
 #include "levels/RoomCheck.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
+
+namespace {
+
+constexpr const RoomRow& ROOM = ROOMS[0]; // level 1
+
+} // namespace
 
 eng::Scene* DoubleDoor::scene() {
-    return MakeRoomScene(create(), RoomOfLevel(1)->name);
+    return MakeRoomScene(create(), ROOM.name);
+}
+
+eng::Scene* DoubleDoorScene() {
+    return DoubleDoor::scene();
 }
 
 DoubleDoor* DoubleDoor::create() {
@@ -29,14 +38,11 @@ bool DoubleDoor::init() {
 }
 
 void DoubleDoor::loadUI() {
-    AddRoomPictures(this, RoomOfLevel(1)->pictures);
+    AddRoomPictures(this, ROOM.pictures);
 }
 
 void DoubleDoor::reEnter() {
-    Global* global = Global::sharedInstance();
-    m_lblBest->setText(std::to_string(global->m_nHighScore1));
-    m_nScore = 0;
-    m_nBestScore = global->m_nHighScore1;
+    ShowRoomBest(this, ROOM);
     const DoubleDoorGeometry g = DoubleDoorGeometry::make(layout());
     m_rcDoor = g.door;
     m_rcLeftJamb = g.leftJamb;
@@ -62,9 +68,7 @@ DoubleDoorGeometry DoubleDoor::geometry() const {
 }
 
 void DoubleDoor::updateHighScore(int score) {
-    Global* global = Global::sharedInstance();
-    global->m_nHighScore1 = score;
-    event("level_1_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    KeepRoomBest(ROOM, score);
 }
 
 void DoubleDoor::runScoreUpAction() {

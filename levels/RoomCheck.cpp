@@ -1,5 +1,6 @@
 #include "levels/RoomCheck.h"
 
+#include <cassert>
 #include <cmath>
 #include <optional>
 
@@ -8,7 +9,7 @@
 //   [level 1]  the Double Door
 //   [level 2]  the Kitchen Door (a single door)
 //   [level 3]  the Bath Window (a single window)
-//   [judge]    a whole throw
+//   [judge]    a whole throw, by the room's row
 
 namespace {
 
@@ -17,6 +18,12 @@ namespace {
 // A layout rectangle (x, y of the bottom left corner, width, height) in design units.
 eng::Rect LayoutRect(float x, float y, float w, float h, LayoutFactors f) {
     return {x * f.x, y * f.y, w * f.x, h * f.y};
+}
+
+// One of the openings the room's row holds (the holes its picture leaves), in design units.
+eng::Rect Opening(int level, int index, LayoutFactors f) {
+    const LayoutBox& b = RoomOfLevel(level)->openings[index];
+    return LayoutRect(b.x, b.y, b.w, b.h, f);
 }
 
 // The animal's centre and square box at a frame: the side is truncated to whole units, the
@@ -68,8 +75,8 @@ DoubleDoorGeometry DoubleDoorGeometry::make(LayoutFactors f) {
     g.door = LayoutRect(63, 228, 192, 122, f);
     g.leftJamb = LayoutRect(63, 228, 32, 122, f);
     g.rightJamb = LayoutRect(222, 228, 32, 122, f);
-    g.leftLeaf = LayoutRect(95, 228, 47, 122, f);
-    g.rightLeaf = LayoutRect(176, 228, 47, 122, f);
+    g.leftLeaf = Opening(1, 0, f);
+    g.rightLeaf = Opening(1, 1, f);
     g.post = LayoutRect(142, 228, 34, 122, f);
     return g;
 }
@@ -91,11 +98,20 @@ TickDecision CheckDoubleDoor(const DoubleDoorGeometry& g, const TrackTick& tick,
     return Pass(ThrowOutcome::Clean, 0.0f);
 }
 
+TickDecision DoubleDoorDecision(const TrackTick& tick, LayoutFactors f) {
+    return CheckDoubleDoor(DoubleDoorGeometry::make(f), tick, f);
+}
+
+std::vector<RoomOutline> DoubleDoorOutline(LayoutFactors f) {
+    const DoubleDoorGeometry g = DoubleDoorGeometry::make(f);
+    return {{g.door, true}, {g.leftJamb, false}, {g.rightJamb, false}, {g.post, false}};
+}
+
 // [level 2] ----------------------------------------------------------------------------------
 
 SingleDoorGeometry SingleDoorGeometry::make(LayoutFactors f) {
     SingleDoorGeometry g;
-    g.door = LayoutRect(134, 226, 50, 110, f);
+    g.door = Opening(2, 0, f);
     g.wall = LayoutRect(77, 226, 177, 125, f);
     g.leftFloorSlope = 1.315789f;
     g.leftFloorY = 125.0f * f.y;
@@ -126,11 +142,20 @@ TickDecision CheckSingleDoor(const SingleDoorGeometry& g, const TrackTick& tick,
     return Hit(ThrowOutcome::Struck, bottom);
 }
 
+TickDecision SingleDoorDecision(const TrackTick& tick, LayoutFactors f) {
+    return CheckSingleDoor(SingleDoorGeometry::make(f), tick, f);
+}
+
+std::vector<RoomOutline> SingleDoorOutline(LayoutFactors f) {
+    const SingleDoorGeometry g = SingleDoorGeometry::make(f);
+    return {{g.wall, false}, {g.door, true}};
+}
+
 // [level 3] ----------------------------------------------------------------------------------
 
 SingleWindowGeometry SingleWindowGeometry::make(LayoutFactors f) {
     SingleWindowGeometry g;
-    g.window = LayoutRect(150, 306, 22, 44, f);
+    g.window = Opening(3, 0, f);
     g.wall = LayoutRect(78, 256, 174, 109, f);
     g.closetHeight = CLOSET_HEIGHT * f.y;
     g.closetBottom = CLOSET_BOTTOM * f.y;
@@ -167,29 +192,25 @@ TickDecision CheckSingleWindow(const SingleWindowGeometry& g, const TrackTick& t
     return Hit(ThrowOutcome::Struck, g.floorY);
 }
 
+TickDecision SingleWindowDecision(const TrackTick& tick, LayoutFactors f) {
+    return CheckSingleWindow(SingleWindowGeometry::make(f), tick, f);
+}
+
+std::vector<RoomOutline> SingleWindowOutline(LayoutFactors f) {
+    const SingleWindowGeometry g = SingleWindowGeometry::make(f);
+    return {{g.wall, false}, {g.window, true}};
+}
+
 // [judge] ------------------------------------------------------------------------------------
 
 ThrowJudgement JudgeThrow(int level, const int* xs, const int* ys, const float* scales, int frameCount,
                           float spriteWidth, LayoutFactors f) {
-    const DoubleDoorGeometry   doubleDoor = DoubleDoorGeometry::make(f);
-    const SingleDoorGeometry   singleDoor = SingleDoorGeometry::make(f);
-    const SingleWindowGeometry window = SingleWindowGeometry::make(f);
-    ThrowJudgement             result;
+    const RoomRow* room = RoomOfLevel(level);
+    assert(room && "a level of the catalog");
+    ThrowJudgement result;
     for (int frame = 1; frame <= frameCount; ++frame) {
         const TrackTick tick{frame, xs[frame], ys[frame], scales[frame], spriteWidth};
-        TickDecision    decision;
-        switch (level) {
-        case 1:
-            decision = CheckDoubleDoor(doubleDoor, tick, f);
-            break;
-        case 2:
-            decision = CheckSingleDoor(singleDoor, tick, f);
-            break;
-        default:
-            decision = CheckSingleWindow(window, tick, f);
-            break;
-        }
-        if (!FollowTick(result, decision, frame)) return result;
+        if (!FollowTick(result, room->decide(tick, f), frame)) return result;
     }
     result.endFrame = frameCount;
     return result;

@@ -2,7 +2,9 @@
 // What a room decides about a throw, as pure functions of one track frame and the animal's width,
 // in the terms of the play screen's flight loop (play/ThrowDecision.h). The rooms' flight loops
 // call them on every tick; the track tool calls the same functions for its judgements and outcome
-// maps, so a designer sees exactly what the game decides.
+// maps, so a designer sees exactly what the game decides. Each room's row in the catalog
+// (core/Catalog.h) names its decision on one frame (DoubleDoorDecision, ...), the check below on
+// the geometry made from the layout factors, and the openings that geometry takes.
 //
 // Units: track frames are track units (layout, y down from the top of the 480 grid); rectangles,
 // heights and the returned slide height are design units (480 x 800, y up). The layout factors are
@@ -45,8 +47,9 @@ struct SingleWindowGeometry {
 };
 TickDecision CheckSingleWindow(const SingleWindowGeometry& g, const TrackTick& tick, LayoutFactors f);
 
-// A whole throw as the flight loop plays it: frames 1, 2, ... up to frameCount (the entry after
-// the last frame is read on the last tick, as the loop does), stopping at the first hit.
-// level 1..3; xs, ys, scales hold at least frameCount + 1 entries.
+// A whole throw as the flight loop plays it, with the decision of the room's row: frames 1, 2, ...
+// up to frameCount (the entry after the last frame is read on the last tick, as the loop does),
+// stopping at the first hit. level 1..LEVEL_COUNT; xs, ys, scales hold at least frameCount + 1
+// entries.
 ThrowJudgement JudgeThrow(int level, const int* xs, const int* ys, const float* scales, int frameCount,
                           float spriteWidth, LayoutFactors f = {});

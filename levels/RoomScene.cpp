@@ -1,28 +1,22 @@
 #include "levels/RoomScene.h"
 
+#include <string>
+
+#include "bridge/JavaCalls.h"
+#include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "levels/DoubleDoor.h"
-#include "levels/Rooms.h"
-#include "levels/SingleDoor.h"
-#include "levels/SingleWindow.h"
+#include "play/GameLayer.h"
 
 eng::Scene* RoomScene(int level) {
-    switch (level) {
-    case 1:
-        return DoubleDoor::scene();
-    case 2:
-        return SingleDoor::scene();
-    case 3:
-        return SingleWindow::scene();
-    default:
-        return nullptr;
-    }
+    const RoomRow* room = RoomOfLevel(level);
+    return room ? room->scene() : nullptr;
 }
 
 eng::Scene* MakeRoomScene(GameLayer* room, const char* name) {
@@ -48,4 +42,17 @@ void AddRoomPictures(eng::Layer* room, const RoomPictures& pictures) {
     panel->setAnchorPoint({0.5f, 1.0f});
     Global::setPosition(panel, GameLayer::SCORE_PANEL_PT());
     room->addChild(panel, 2);
+}
+
+void ShowRoomBest(GameLayer* room, const RoomRow& row) {
+    const int best = Global::sharedInstance()->m_aHighScore[row.level - 1];
+    room->m_lblBest->setText(std::to_string(best));
+    room->m_nScore = 0;
+    room->m_nBestScore = best;
+}
+
+void KeepRoomBest(const RoomRow& row, int score) {
+    Global* global = Global::sharedInstance();
+    global->m_aHighScore[row.level - 1] = score;
+    event(row.bestEvent, score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
 }

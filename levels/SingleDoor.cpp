@@ -10,10 +10,19 @@
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
+
+namespace {
+
+constexpr const RoomRow& ROOM = ROOMS[1]; // level 2
+
+} // namespace
 
 eng::Scene* SingleDoor::scene() {
-    return MakeRoomScene(create(), RoomOfLevel(2)->name);
+    return MakeRoomScene(create(), ROOM.name);
+}
+
+eng::Scene* SingleDoorScene() {
+    return SingleDoor::scene();
 }
 
 SingleDoor* SingleDoor::create() {
@@ -33,14 +42,11 @@ bool SingleDoor::init() {
 }
 
 void SingleDoor::loadUI() {
-    AddRoomPictures(this, RoomOfLevel(2)->pictures);
+    AddRoomPictures(this, ROOM.pictures);
 }
 
 void SingleDoor::reEnter() {
-    Global* global = Global::sharedInstance();
-    m_lblBest->setText(std::to_string(global->m_nHighScore2));
-    m_nScore = 0;
-    m_nBestScore = global->m_nHighScore2;
+    ShowRoomBest(this, ROOM);
     const SingleDoorGeometry g = SingleDoorGeometry::make(layout());
     m_rcDoor = g.door;
     m_rcWall = g.wall;
@@ -58,9 +64,7 @@ SingleDoorGeometry SingleDoor::geometry() const {
 }
 
 void SingleDoor::updateHighScore(int score) {
-    Global* global = Global::sharedInstance();
-    global->m_nHighScore2 = score;
-    event("level_2_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    KeepRoomBest(ROOM, score);
 }
 
 void SingleDoor::runScoreUpAction() {

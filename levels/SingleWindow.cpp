@@ -10,10 +10,19 @@
 #include "engine/scene/Label.h"
 #include "levels/RoomCheck.h"
 #include "levels/RoomScene.h"
-#include "levels/Rooms.h"
+
+namespace {
+
+constexpr const RoomRow& ROOM = ROOMS[2]; // level 3
+
+} // namespace
 
 eng::Scene* SingleWindow::scene() {
-    return MakeRoomScene(create(), RoomOfLevel(3)->name);
+    return MakeRoomScene(create(), ROOM.name);
+}
+
+eng::Scene* SingleWindowScene() {
+    return SingleWindow::scene();
 }
 
 SingleWindow* SingleWindow::create() {
@@ -56,14 +65,11 @@ float SingleWindow::POSY_OF_FLOOR() {
 }
 
 void SingleWindow::loadUI() {
-    AddRoomPictures(this, RoomOfLevel(3)->pictures);
+    AddRoomPictures(this, ROOM.pictures);
 }
 
 void SingleWindow::reEnter() {
-    Global* global = Global::sharedInstance();
-    m_lblBest->setText(std::to_string(global->m_nHighScore3));
-    m_nScore = 0;
-    m_nBestScore = global->m_nHighScore3;
+    ShowRoomBest(this, ROOM);
     const SingleWindowGeometry g = SingleWindowGeometry::make(layout());
     m_rcWindow = g.window;
     m_rcWall = g.wall;
@@ -83,9 +89,7 @@ SingleWindowGeometry SingleWindow::geometry() {
 }
 
 void SingleWindow::updateHighScore(int score) {
-    Global* global = Global::sharedInstance();
-    global->m_nHighScore3 = score;
-    event("level_3_best_score", score, Constants::ITEM_ANIMALS(global->m_nAnimal), true);
+    KeepRoomBest(ROOM, score);
 }
 
 void SingleWindow::runScoreUpAction() {

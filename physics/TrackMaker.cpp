@@ -29,20 +29,12 @@ TrackMaker::~TrackMaker() {
 }
 
 void TrackMaker::init() {
-    // clang-format off
-    // Fields in record order: start x, start y, land y, spare, drift from x, five spares, drift to x, apex y,
-    // two spares; start, apex and land scale; min and max angle (whole degrees).
-    m_pLevels[0] = new LevelInformation(160, 415, 252, 130, 160, 126, 22, 27, 27, 20, 340, 165, 200, 5,
-                                        1.0f, 0.53f, 0.4f,  40, 140);
-    m_pLevels[1] = new LevelInformation(160, 415, 252, 140, 160,  50, 22, 27, 27, 20, 340, 165, 200, 5,
-                                        1.0f, 0.47f, 0.35f, 40, 140);
-    m_pLevels[2] = new LevelInformation(160, 415, 224, 130, 160,  44, 22, 27, 27, 20, 340, 130, 180, 5,
-                                        1.0f, 0.33f, 0.25f, 40, 140);
-    // clang-format on
+    for (int i = 0; i < TRACK_LEVEL_COUNT; ++i)
+        m_pLevels[i] = new LevelInformation(TRACK_LEVELS[i]);
 }
 
 void TrackMaker::SetLevel(int nLevel) {
-    if (nLevel >= 0 && nLevel < 3) m_pLevelInfo = m_pLevels[nLevel];
+    if (nLevel >= 0 && nLevel < TRACK_LEVEL_COUNT) m_pLevelInfo = m_pLevels[nLevel];
 }
 
 LevelInformation* TrackMaker::GetLevelInfo() {

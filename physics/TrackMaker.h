@@ -5,7 +5,7 @@
 #include "physics/LevelInformation.h"
 #include "physics/Track.h"
 
-// The throw trajectory calculator, one per process (sharedInstance). It keeps the three level records and
+// The throw trajectory calculator, one per process (sharedInstance). It keeps the level records and
 // the wind, and holds the last track computed (Track.h computes it as a value): 51 frames of (x, y, scale)
 // in track units (layout units, y down from the top of the 480 grid). The play screen reads the three
 // track arrays directly, frame by frame.
@@ -27,9 +27,9 @@ public:
     TrackMaker(const TrackMaker&) = delete;
     TrackMaker& operator=(const TrackMaker&) = delete;
 
-    // Builds the three level records (index 0..2); none of them becomes current.
+    // Builds a record for every level index of TRACK_LEVELS; none of them becomes current.
     void init();
-    // Makes level index 0..2 current; any other value keeps the current record.
+    // Makes that level index current; any other value keeps the current record.
     void              SetLevel(int nLevel);
     LevelInformation* GetLevelInfo();
 
@@ -46,16 +46,16 @@ public:
     // Frames of the last computed track: 51, or 0 before the first one.
     int GetRealFrameNum();
 
-    LevelInformation* m_pLevelInfo;               // current record, owned by m_pLevels; null until SetLevel
-    float             m_fThrowAngle;              // radians
-    int32_t           m_nWindDir;                 // +1 or -1
-    float             m_fWindSpeed;               // wind speed, before the animal's factor
-    float             m_fWindFactor;              // wind factor of the selected animal
-    int32_t           m_nRealFrameNum;            // frames of the last computed track
-    int32_t           m_nFrameIndex;              // next frame written while a track is computed
-    LevelInformation* m_pLevels[3];               // records of level index 0..2, owned
-    int32_t           m_aTrackX[Track::CAPACITY]; // frame x, track units from the left edge; 0..50 used
-    int32_t           m_aTrackY[Track::CAPACITY]; // frame y, track units down from the top; 0..50 used
+    LevelInformation* m_pLevelInfo;                 // current record, owned by m_pLevels; null until SetLevel
+    float             m_fThrowAngle;                // radians
+    int32_t           m_nWindDir;                   // +1 or -1
+    float             m_fWindSpeed;                 // wind speed, before the animal's factor
+    float             m_fWindFactor;                // wind factor of the selected animal
+    int32_t           m_nRealFrameNum;              // frames of the last computed track
+    int32_t           m_nFrameIndex;                // next frame written while a track is computed
+    LevelInformation* m_pLevels[TRACK_LEVEL_COUNT]; // records by level index, owned
+    int32_t           m_aTrackX[Track::CAPACITY];   // frame x, track units from the left edge; 0..50 used
+    int32_t           m_aTrackY[Track::CAPACITY];   // frame y, track units down from the top; 0..50 used
     float m_aTrackScale[Track::CAPACITY]; // frame scale factor on the sprite's resting scale; 0..50 used
 
     static TrackMaker* m_pInstance; // the singleton, never released

@@ -330,8 +330,8 @@ void GameLayer::dispWindValue() {
 }
 
 float GameLayer::WIND_FACTOR(int animal) {
-    static constexpr float FACTORS[ANIMAL_COUNT] = {1.0f, 0.7f, 1.0f, 1.5f, 2.0f};
-    return animal >= 0 && animal < ANIMAL_COUNT ? FACTORS[animal] : 1.0f;
+    const AnimalRow* row = AnimalOf(animal);
+    return row ? row->windFactor : 1.0f;
 }
 
 void GameLayer::setWindFactor() {
@@ -354,14 +354,8 @@ void GameLayer::hitAnimation(float slideY) {
 }
 
 const char* GameLayer::HIT_SOUND(int animal) {
-    switch (animal) {
-    case 3:
-        return Constants::EFFECT_DOG_BARK_HIT();
-    case 4:
-        return Constants::EFFECT_RAT_CHI_HIT();
-    default:
-        return Constants::EFFECT_CAT_MEOW_HIT();
-    }
+    const AnimalRow* row = AnimalOf(animal);
+    return row ? row->cry() : Constants::EFFECT_CAT_MEOW_HIT(); // the Java part may set any animal
 }
 
 void GameLayer::effectCatMeow(float dt) {

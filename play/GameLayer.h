@@ -75,7 +75,7 @@ public:
     void         setFanV();
     void         dispWindValue();
     void         setWindFactor();
-    static float WIND_FACTOR(int animal); // 1.0 outside 0..4
+    static float WIND_FACTOR(int animal); // the animal's row's; 1.0 for an index of no animal
 
     // [results]
     void               hitAnimation(float slideY); // slideY: design units, applied directly

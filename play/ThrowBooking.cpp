@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/Catalog.h"
 #include "core/Constants.h"
 
 int SumPoints(int a, int b) {
@@ -16,8 +17,10 @@ int ShownBalance(int sharedBalance, int flyingPoints) {
 
 ThrowBooking BookThrow(const VisitScore& visit, bool scored, int levelIndex, int throwPoints) {
     ThrowBooking booking;
-    std::snprintf(booking.eventName, sizeof booking.eventName, scored ? "level_%d_point" : "level_%d_miss",
-                  levelIndex + 1);
+    // The room's own names; the play screen's level is always one of the rooms.
+    if (const RoomRow* room = RoomOfLevel(levelIndex + 1))
+        std::snprintf(booking.eventName, sizeof booking.eventName, "%s",
+                      scored ? room->pointEvent : room->missEvent);
     booking.eventValue = scored ? throwPoints : 0;
     booking.score = scored ? visit.score + 1 : 0;
     booking.adCount = visit.throwCount;

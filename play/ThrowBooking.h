@@ -25,7 +25,7 @@ struct VisitScore {
 
 // finalProcess: the throw's event, the ad request, and the score and count after it.
 struct ThrowBooking {
-    char eventName[32] = {}; // "level_N_point" for a scoring throw, else "level_N_miss" (N = level index + 1)
+    char eventName[32] = {}; // the room's pointEvent for a scoring throw, else its missEvent
     int  eventValue = 0;     // the throw's points, or 0
     int  adCount = 0;        // showAd's count: the throws finished before this one
     int  score = 0;          // the streak after it: one more, or 0

@@ -10,6 +10,8 @@
 
 #include <optional>
 
+#include "core/Catalog.h" // LayoutFactors, CHECK_FRAME
+
 enum class ThrowOutcome { Clean, Graze, Struck, Missed };
 
 // "clean", "graze", "struck", "missed": the names of the throw records and the tools.
@@ -48,13 +50,6 @@ struct TrackTick {
     float scale = 0.0f;    // the frame's scale factor (the sprite's resting scale is not applied)
     float spriteWidth = 0; // the animal sprite's content width, design units
 };
-
-// The layout factors and the frame every room decides the throw at.
-struct LayoutFactors {
-    float x = 1.5f;        // layout -> design units on x
-    float y = 5.0f / 3.0f; // layout -> design units on y
-};
-constexpr int CHECK_FRAME = 40;
 
 // A throw's decisions as the flight loop follows them, tick after tick.
 struct ThrowJudgement {

@@ -53,21 +53,32 @@ float ThrowAngleRadians(double degrees) {
     return float(degrees * TrackMaker::PI() / 180.0);
 }
 
-std::string ThrowRecordCsvHeader() {
+namespace {
+std::string HeaderOf(int columns) {
     std::string header;
-    for (const char* column : THROW_COLUMNS) {
-        if (!header.empty()) header += ',';
-        header += column;
+    for (int i = 0; i < columns; ++i) {
+        if (i) header += ',';
+        header += THROW_COLUMNS[i];
     }
     return header;
 }
+} // namespace
 
-std::string ThrowRecordCsvRow(const ThrowRecord& r) {
+std::string ThrowRecordCsvHeader() {
+    return HeaderOf(THROW_COLUMN_COUNT);
+}
+
+std::string ThrowRecordCsvHeaderBeforeRun() {
+    return HeaderOf(THROW_COLUMNS_BEFORE_RUN);
+}
+
+std::string ThrowRecordCsvRow(const ThrowRecord& r, const ThrowRun& run) {
     std::string row = std::to_string(r.frame) + ',' + std::to_string(r.wallSecond) + ',' +
                       std::to_string(r.level) + ',' + r.item + ',' + AngleText(r.angle) + ',';
     if (r.windDir < 0) row += '-';
     row += ShortestFloat(std::fabs(r.windSpeed)) + ',' + ShortestFloat(r.windFactor) + ',' +
            ThrowOutcomeName(r.outcome) + ',' + (r.scored ? '1' : '0') + ',' + std::to_string(r.endFrame) +
-           ',' + std::to_string(r.streak) + ',' + std::to_string(r.best) + ',' + std::to_string(r.points);
+           ',' + std::to_string(r.streak) + ',' + std::to_string(r.best) + ',' + std::to_string(r.points) +
+           ',' + run.id + ',' + run.version + ',' + run.platform;
     return row;
 }

@@ -5,7 +5,8 @@
 // of every host read the same.
 //
 // The CSV is RFC 4180: a header line naming the columns, then one line per throw, each ended by
-// CRLF. No field ever needs quoting (numbers, item names, outcome words).
+// CRLF. No field ever needs quoting (numbers, item names, outcome words, hex digits, the version).
+// The run's columns come last, so files written before them are their first columns.
 
 #include <cstdint>
 #include <functional>
@@ -30,20 +31,31 @@ struct ThrowRecord {
     int          points = 0;   // the balance as shown after this one's points
 };
 
+// Whose throws they are: the same for every record of one run of the game, so the records of many
+// players, of runs appended to one file and of different builds stay apart.
+struct ThrowRun {
+    std::string id;       // random hex digits drawn when the run starts
+    std::string version;  // the game's version, "0.1.0"
+    std::string platform; // the host: "desktop", "jvm", "web", "arm64"
+};
+
 using ThrowRecordSink = std::function<void(const ThrowRecord&)>;
 // A host installs its sink before the game starts and removes it (empty) after the last frame.
 void                   SetThrowRecordSink(ThrowRecordSink sink);
 const ThrowRecordSink& InstalledThrowRecordSink();
 
 // The columns, in order, and their count.
-inline constexpr const char* THROW_COLUMNS[] = {"frame",  "wall_second", "level",   "animal", "angle",
-                                                "wind",   "wind_factor", "outcome", "scored", "end_frame",
-                                                "streak", "best",        "points"};
-inline constexpr int         THROW_COLUMN_COUNT = sizeof THROW_COLUMNS / sizeof THROW_COLUMNS[0];
+inline constexpr const char* THROW_COLUMNS[] = {
+    "frame",  "wall_second", "level",  "animal", "angle",  "wind",   "wind_factor", "outcome",
+    "scored", "end_frame",   "streak", "best",   "points", "run_id", "version",     "platform"};
+inline constexpr int THROW_COLUMN_COUNT = sizeof THROW_COLUMNS / sizeof THROW_COLUMNS[0];
+// The columns before the run's, all that files written before them hold.
+inline constexpr int THROW_COLUMNS_BEFORE_RUN = 13;
 
 // "frame,wall_second,..." and one record's line, both without the line end.
-std::string                  ThrowRecordCsvHeader();
-std::string                  ThrowRecordCsvRow(const ThrowRecord& record);
+std::string ThrowRecordCsvHeader();
+std::string ThrowRecordCsvHeaderBeforeRun(); // the header of files written before the run's columns
+std::string ThrowRecordCsvRow(const ThrowRecord& record, const ThrowRun& run);
 inline constexpr const char* THROW_CSV_LINE_END = "\r\n";
 
 // The angle column is degrees, written with as few decimals as give back the very float the

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/Catalog.h"
+
 int32_t DrawFanSide(int64_t wallSecond, bool first) {
     std::srand(static_cast<unsigned>(wallSecond));
     int side = std::rand() % 2;
@@ -14,8 +16,8 @@ float DrawWindSpeed(int64_t wallSecond) {
     std::srand(static_cast<unsigned>(wallSecond));
     const int   a = std::rand();
     const int   b = std::rand();
-    const float speed = float(a % 6) + float(b % 100) / 100.0f;
-    return speed < 0.01f ? 0.01f : speed;
+    const float speed = float(a % WIND_WHOLE_SPEEDS) + float(b % WIND_HUNDREDTHS) / float(WIND_HUNDREDTHS);
+    return speed < WIND_SPEED_MIN ? WIND_SPEED_MIN : speed;
 }
 
 FanPlacement PlaceFan(int32_t windRight) {

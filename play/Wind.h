@@ -15,7 +15,8 @@
 // m_bWindRight for the throw: 1 fan on the left, blowing toward +x; 0 fan on the right, toward -x.
 // The first throw after entering a room always has the fan on the right.
 int32_t DrawFanSide(int64_t wallSecond, bool first);
-// 0.01 to 5.99: a whole part 0..5 and hundredths 0..99, at least 0.01.
+// WIND_SPEED_MIN to WIND_SPEED_MAX (0.01 to 5.99): a whole part 0..5 and hundredths 0..99, at least
+// 0.01 (the catalog's wind rules).
 float DrawWindSpeed(int64_t wallSecond);
 
 // Where the fan of a side stands and what is mirrored.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Catalog.h"
 #include "core/Constants.h"
 #include "core/Global.h"
 #include "engine/base/Log.h"
@@ -16,10 +17,11 @@ const char* const BACKGROUND = "Resource/drawable/animal_bg.png";
 const char* const headingAnimalimg = "Resource/drawable/animals_heading.png";
 const char* const CLOSE_NORMAL = "Resource/drawable/x.png";
 const char* const CLOSE_SELECTED = "Resource/drawable/x_p.png";
-const char* const Ani1_img_N = "Resource/drawable/yellow_";
-const char* const Ani3_img_N = "Resource/drawable/xmas_";
-const char* const Ani4_img_N = "Resource/drawable/dog_";
-const char* const Ani5_img_N = "Resource/drawable/rat_";
+// The rows' pictures are the animals' rows' (core/Catalog.h); these names are theirs.
+const char* const Ani1_img_N = ANIMALS[0].listPicture;
+const char* const Ani3_img_N = ANIMALS[2].listPicture;
+const char* const Ani4_img_N = ANIMALS[3].listPicture;
+const char* const Ani5_img_N = ANIMALS[4].listPicture;
 const char* const Purchased_enabled = "1.png";
 const char* const Purchased_disabled = "1a.png";
 const char* const NotPurchased_enabled = "2.png";
@@ -31,18 +33,10 @@ namespace {
 
 const char* const TAG = "AnimalListLayer";
 
-// The rows from the top, 69 layout units apart. The black cat (1) has none.
-struct Row {
-    int         animal;
-    const char* prefix;
-    float       y; // layout units
-};
-const Row ROWS[] = {
-    {0, Ani1_img_N, 260.0f},
-    {2, Ani3_img_N, 191.0f},
-    {3, Ani4_img_N, 122.0f},
-    {4, Ani5_img_N, 53.0f},
-};
+// A row for every animal with a list picture, in index order from the top, 69 layout units apart
+// (the black cat has none).
+constexpr float FIRST_ROW_Y = 260.0f; // layout units
+constexpr float ROW_STEP = 69.0f;
 
 } // namespace
 
@@ -84,19 +78,21 @@ void AnimalListLayer::loadUI() {
     Global::setPosition(m_btnClose, {282.0f, 435.5f});
 
     // Ownership is read here only: the owner builds a new list after an unlock.
-    for (const Row& row : ROWS) {
-        const bool        owned = row.animal == 0 || Global::isOwned(row.animal);
+    eng::Menu* menu = eng::Menu::create({m_btnClose});
+    float      y = FIRST_ROW_Y;
+    for (const AnimalRow& animal : ANIMALS) {
+        if (!animal.listPicture) continue;
+        const bool        owned = animal.index == 0 || Global::isOwned(animal.index);
         const std::string normal =
-            std::string(row.prefix) + (owned ? Purchased_enabled : NotPurchased_enabled);
+            std::string(animal.listPicture) + (owned ? Purchased_enabled : NotPurchased_enabled);
         const std::string look =
-            std::string(row.prefix) + (owned ? Purchased_disabled : NotPurchased_disabled);
+            std::string(animal.listPicture) + (owned ? Purchased_disabled : NotPurchased_disabled);
         eng::Button* button = eng::Button::create(normal, look, pressed);
-        Global::setPosition(button, {160.0f, row.y});
-        m_aAnimalButtons[row.animal] = button;
+        Global::setPosition(button, {160.0f, y});
+        m_aAnimalButtons[animal.index] = button;
+        menu->addButton(button);
+        y -= ROW_STEP;
     }
-
-    eng::Menu* menu = eng::Menu::create(
-        {m_btnClose, m_aAnimalButtons[0], m_aAnimalButtons[2], m_aAnimalButtons[3], m_aAnimalButtons[4]});
     menu->setAnchorPoint({0.0f, 0.0f});
     menu->setPosition(0.0f, 0.0f);
     addChild(menu, 1);

@@ -1,8 +1,8 @@
 #pragma once
-// The animal list over the play screen: a row per animal kind (yellow cat 0, Christmas cat 2,
-// dog 3, rat 4; the black cat 1 has no row), owned or locked pictures, the animal in use
-// highlighted. It decides nothing: presses go to the owner, which may ask for the yes/no alert,
-// whose answer goes back to the owner.
+// The animal list over the play screen: a row per animal of the catalog with a list picture
+// (yellow cat 0, Christmas cat 2, dog 3, rat 4; the black cat 1 has none), owned or locked
+// pictures, the animal in use highlighted. It decides nothing: presses go to the owner, which may ask for the
+// yes/no alert, whose answer goes back to the owner.
 
 #include "core/GameConstants.h"
 #include <cstdint>
@@ -22,10 +22,10 @@ extern const char* const BACKGROUND;            // "Resource/drawable/animal_bg.
 extern const char* const headingAnimalimg;      // "Resource/drawable/animals_heading.png"
 extern const char* const CLOSE_NORMAL;          // "Resource/drawable/x.png"
 extern const char* const CLOSE_SELECTED;        // "Resource/drawable/x_p.png"
-extern const char* const Ani1_img_N;            // "Resource/drawable/yellow_"
-extern const char* const Ani3_img_N;            // "Resource/drawable/xmas_"
-extern const char* const Ani4_img_N;            // "Resource/drawable/dog_"
-extern const char* const Ani5_img_N;            // "Resource/drawable/rat_"
+extern const char* const Ani1_img_N;            // animal 0's list picture, "Resource/drawable/yellow_"
+extern const char* const Ani3_img_N;            // animal 2's, "Resource/drawable/xmas_"
+extern const char* const Ani4_img_N;            // animal 3's, "Resource/drawable/dog_"
+extern const char* const Ani5_img_N;            // animal 4's, "Resource/drawable/rat_"
 extern const char* const Purchased_enabled;     // "1.png"
 extern const char* const Purchased_disabled;    // "1a.png"
 extern const char* const NotPurchased_enabled;  // "2.png"
@@ -48,7 +48,7 @@ public:
     int32_t               m_nAlertKind;   // kind of the alert now open
     int32_t               m_nAnimalIndex; // the animal of the row pressed last
     eng::Button*          m_btnClose;
-    eng::Button*          m_aAnimalButtons[ANIMAL_COUNT]; // by animal index; entry 1 stays null
+    eng::Button*          m_aAnimalButtons[ANIMAL_COUNT]; // by animal index; null for one without a row
     CustomAlertLayer*     m_pAlert;                       // the alert now shown
 
     static int m_ShowDialog; // 1 while an alert of the list is open

@@ -23,14 +23,15 @@ const char* const TAG = "SelectLevel";
 
 constexpr int FRAME_NAME_SIZE = 30;
 
-// Every name is 25 characters, e.g. "select_btn_level01_nl.png". False (name left empty) for an
+// The room's card, e.g. "select_btn_level01_nl.png" (25 characters). False (name left empty) for an
 // index without a room, which has no picture.
 bool levelFrameName(char (&name)[FRAME_NAME_SIZE], int level) {
-    if (level < 0 || level >= LEVEL_COUNT) {
+    const RoomRow* room = RoomOfLevel(level + 1);
+    if (!room) {
         ENG_LOGW(TAG, "level index %d has no picture", level);
         return false;
     }
-    std::snprintf(name, sizeof name, "select_btn_level%02d_nl.png", level + 1);
+    std::snprintf(name, sizeof name, "%s", room->cardFrame);
     return true;
 }
 

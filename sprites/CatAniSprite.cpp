@@ -1,5 +1,6 @@
 #include "sprites/CatAniSprite.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -11,23 +12,28 @@
 
 CatAniSprite* CatAniSprite::m_pInstance = nullptr;
 
-const char* CatAniSprite::imageKeyPrefix[] = {
-    "yellowcat_nor", "yellowcat_fly", "yellowcat_hit", "yellowcat_fail", //
-    "blackcat_nor",  "blackcat_fly",  "blackcat_hit",  "blackcat_fail",  //
-    "whitecat_nor",  "whitecat_fly",  "whitecat_hit",  "whitecat_fail",  //
-    "dog_nor",       "dog_fly",       "dog_hit",       "dog_fail",       //
-    "rat_nor",       "rat_fly",       "rat_hit",       "rat_fail",
-};
+// From the animals' rows: "yellowcat_nor", "yellowcat_fly", "yellowcat_hit", "yellowcat_fail", ...
+const std::array<std::string, ANIMAL_COUNT* 4> CatAniSprite::imageKeyPrefix = [] {
+    std::array<std::string, ANIMAL_COUNT * 4> prefixes;
+    for (int animal = 0; animal < ANIMAL_COUNT; ++animal) {
+        const std::string atlas = ANIMALS[animal].atlas;
+        int               state = 0;
+        for (const char* suffix : {"_nor", "_fly", "_hit", "_fail"})
+            prefixes[size_t(animal * 4 + state++)] = atlas + suffix;
+    }
+    return prefixes;
+}();
 
-const char* CatAniSprite::atlasFile[] = {
-    "Resource/yellowcat.plist", "Resource/blackcat.plist", "Resource/whitecat.plist",
-    "Resource/dog.plist",       "Resource/rat.plist",
-};
+// "Resource/yellowcat.plist", ...
+const std::array<std::string, ANIMAL_COUNT> CatAniSprite::atlasFile = [] {
+    std::array<std::string, ANIMAL_COUNT> files;
+    for (int animal = 0; animal < ANIMAL_COUNT; ++animal)
+        files[size_t(animal)] = std::string("Resource/") + ANIMALS[animal].atlas + ".plist";
+    return files;
+}();
 
 namespace {
 
-constexpr int   IDLE_FRAMES = 12;   // 000..011
-constexpr int   FLY_FRAMES = 5;     // 000..004
 constexpr float FRAME_DELAY = 0.1f; // seconds a picture
 constexpr int   STATE_NORMAL = 0;
 constexpr int   STATE_FLYING = 1;
@@ -55,7 +61,7 @@ void CatAniSprite::removeCat() {
 
 CatAniSprite::CatAniSprite() {
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::shared();
-    for (const char* atlas : atlasFile)
+    for (const std::string& atlas : atlasFile)
         cache.addSpriteFramesWithFile(atlas);
     auto build = [&](int animal, int state, int count) {
         std::vector<eng::SpriteFrame*> frames;
@@ -68,8 +74,8 @@ CatAniSprite::CatAniSprite() {
         return action;
     };
     for (int animal = 0; animal < ANIMAL_COUNT; ++animal) {
-        m_aIdleAnim[animal] = build(animal, STATE_NORMAL, IDLE_FRAMES);
-        m_aFlyAnim[animal] = build(animal, STATE_FLYING, FLY_FRAMES);
+        m_aIdleAnim[animal] = build(animal, STATE_NORMAL, ANIMAL_IDLE_FRAMES);
+        m_aFlyAnim[animal] = build(animal, STATE_FLYING, ANIMAL_FLY_FRAMES);
     }
     m_pSprite = eng::Sprite::createWithFrameName(getImageKeyFromState(SelectedAnimal(), STATE_NORMAL, 0));
     m_pSprite->retain();
@@ -117,6 +123,6 @@ std::string CatAniSprite::getImageKeyFromState(int animal, int state, int frame)
     if (animal < 0 || animal >= ANIMAL_COUNT) animal = 0;
     if (state < 0 || state > 3) state = 0;
     char name[64];
-    std::snprintf(name, sizeof name, "%s%03d.png", imageKeyPrefix[animal * 4 + state], frame);
+    std::snprintf(name, sizeof name, "%s%03d.png", imageKeyPrefix[size_t(animal * 4 + state)].c_str(), frame);
     return name;
 }

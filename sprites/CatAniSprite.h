@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "core/GameConstants.h"
@@ -10,7 +11,7 @@ class FrameAnimation;
 } // namespace eng
 
 // The thrown animal: one sprite node that the play screen shows, moves, scales and fades, and
-// for each of the five animals a stored idle loop and flight loop. Switching the selected animal
+// for each animal of the catalog a stored idle loop and flight loop. Switching the selected animal
 // needs no new node: the next loop run on it draws the new animal's frames. A small state
 // record (0 normal, 1 flying, 2 hit, 3 finished) tells the play screen whether the animal rests.
 //
@@ -19,7 +20,7 @@ class FrameAnimation;
 class CatAniSprite {
 public:
     static CatAniSprite* sharedCat(); // builds the instance on first use
-    // Gives up the instance's references (the ten loops and the node) and forgets the instance.
+    // Gives up the instance's references (the loops and the node) and forgets the instance.
     static void removeCat();
 
     bool         init() { return true; }
@@ -47,9 +48,10 @@ public:
     eng::FrameAnimation* m_aIdleAnim[ANIMAL_COUNT] = {}; // idle loop bodies by animal, retained
     eng::FrameAnimation* m_aFlyAnim[ANIMAL_COUNT] = {};  // flight loop bodies by animal, retained
 
-    static CatAniSprite* m_pInstance;      // null until the first sharedCat()
-    static const char*   imageKeyPrefix[]; // animal * 4 + state: nor, fly, hit, fail
-    static const char*   atlasFile[];      // sprite sheet by animal
+    static CatAniSprite* m_pInstance; // null until the first sharedCat()
+    static const std::array<std::string, ANIMAL_COUNT * 4>
+        imageKeyPrefix;                                           // animal * 4 + state: nor, fly, hit, fail
+    static const std::array<std::string, ANIMAL_COUNT> atlasFile; // sprite sheet by animal
 
     // Tag of the repeat-forever loop on the node, so a new loop replaces only the old loop.
     static constexpr int LOOP_TAG() { return 0x10A7; }

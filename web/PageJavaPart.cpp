@@ -9,6 +9,7 @@
 #include "core/JavaPartNames.h"
 #include "engine/runtime/Director.h"
 #include "host/NativeCalls.h"
+#include "host/ThrowFile.h"
 #include "play/ThrowRecord.h"
 
 // The calls into the page's Java part (site/java.js, Module.javaPart). Texts go as UTF-8.
@@ -48,8 +49,8 @@ double frameNumber() {
 bool PageJavaPart::start(const host::JavaPartSetup& /*setup*/, std::string& /*error*/) {
     eng::java::setStandIn(this); // a page has no VM: the stand-in is always asked
     // The page keeps the throw records beside the journal, in memory, for a tester to take.
-    SetThrowRecordSink([](const ThrowRecord& record) {
-        tp_page_java_throw(ThrowRecordCsvHeader().c_str(), ThrowRecordCsvRow(record).c_str());
+    SetThrowRecordSink([run = host::NewThrowRun(*this)](const ThrowRecord& record) {
+        tp_page_java_throw(ThrowRecordCsvHeader().c_str(), ThrowRecordCsvRow(record, run).c_str());
     });
     return true;
 }

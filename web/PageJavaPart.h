@@ -20,6 +20,7 @@ public:
     void endFrame() override {} // the page keeps the journal in memory: nothing waits for a frame's end
     void stop() override;
     bool outputFailed() override { return false; }
+    const char* platform() const override { return "web"; }
 
     bool                       answers(std::string_view className, std::string_view name,
                                        std::string_view signature) const override;

@@ -1,11 +1,15 @@
-// The pictures agree with the game's geometry: openings are holes exactly over the hit rectangles,
-// the views behind them cover them, the score panel's slots lie under the HUD labels, full-screen
-// pictures fill the 480 x 800 design space and every button's two looks have one size.
+// The pictures agree with the game's own rows and decisions: openings are holes exactly over the
+// openings of the rooms' catalog rows, the parts their decisions strike are solid around them, the
+// views behind cover them, the score panel's slots lie under the HUD labels, full-screen pictures
+// fill the 480 x 800 design space and every button's two looks have one size.
 // Design units: 480 x 800, y up; image rows run down from the top.
 #include "tests/assets/asset_table.h"
 #include "tests/assets/sdl_fixture.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "core/Catalog.h"
 
 using namespace asset_test;
 
@@ -13,33 +17,42 @@ namespace {
 
 struct DesignRect {
     float x0, y0, x1, y1;
+    bool  holds(float x, float y, float margin) const {
+         return x >= x0 - margin && x <= x1 + margin && y >= y0 - margin && y <= y1 + margin;
+    }
 };
 
+DesignRect Design(const eng::Rect& r) {
+    return {r.minX(), r.minY(), r.maxX(), r.maxY()};
+}
+
+// A room as the game has it: the openings of its catalog row, the solid parts its decision tests
+// (what of them no opening covers must be opaque) and where the view behind is centred.
 struct Room {
     int                     nLevel;
     std::vector<DesignRect> aOpenings;      // must be transparent
-    std::vector<DesignRect> aSolid;         // must be opaque: post, jambs, wall beside the opening
+    std::vector<DesignRect> aSolid;         // must be opaque where no opening is: post, jambs, wall
     float                   fViewX, fViewY; // where the view behind is centred
+    const RoomRow*          pRow;
 };
 
 const std::vector<Room>& rooms() {
-    static const std::vector<Room> s_a = {
-        {1,
-         {{142.5f, 380, 213, 583.33f}, {264, 380, 334.5f, 583.33f}},
-         {{213, 380, 264, 583.33f}, {94.5f, 380, 142.5f, 583.33f}, {334.5f, 380, 381, 583.33f}},
-         240,
-         482.5f},
-        {2,
-         {{201, 376.67f, 276, 560}},
-         {{115.5f, 376.67f, 201, 585}, {276, 376.67f, 381, 585}},
-         269.25f,
-         450},
-        {3,
-         {{225, 510, 258, 583.33f}},
-         {{117, 426.67f, 225, 608.33f}, {258, 426.67f, 378, 608.33f}},
-         239.25f,
-         553.33f},
-    };
+    static const std::vector<Room> s_a = [] {
+        const LayoutFactors f;
+        std::vector<Room>   a;
+        for (const RoomRow& row : ROOMS) {
+            Room room{row.level, {}, {}, row.pictures.outsideAt.x * f.x, row.pictures.outsideAt.y * f.y,
+                      &row};
+            for (int i = 0; i < row.openingCount; ++i) {
+                const LayoutBox& b = row.openings[i];
+                room.aOpenings.push_back(Design({b.x * f.x, b.y * f.y, b.w * f.x, b.h * f.y}));
+            }
+            for (const RoomOutline& part : row.outline(f))
+                if (!part.opening) room.aSolid.push_back(Design(part.rect));
+            a.push_back(room);
+        }
+        return a;
+    }();
     return s_a;
 }
 
@@ -56,22 +69,21 @@ struct FrameView {
     }
 };
 
-// stem + the level as two digits + tail, e.g. ("play_bg", 1, ".png") -> "play_bg01.png"
-std::string roomName(const std::string& stem, int level, const std::string& tail) {
+// stem + the number as two digits + tail, e.g. ("play_badge", 1, ".png") -> "play_badge01.png"
+std::string numberedName(const std::string& stem, int number, const std::string& tail) {
     char num[8];
-    std::snprintf(num, sizeof num, "%02d", level);
+    std::snprintf(num, sizeof num, "%02d", number);
     return stem + num + tail;
 }
 
 TEST(AssetRooms, OpeningsAreHolesOverTheHitRectanglesAndTheWallAroundIsSolid) {
     for (const Room& room : rooms()) {
         SCOPED_TRACE("level " + std::to_string(room.nLevel));
-        std::string plist = roomName("Resource/play", room.nLevel, ".plist");
-        Atlas       atlas = readAtlas(path(plist));
+        Atlas atlas = readAtlas(path(room.pRow->pictures.atlas));
         ASSERT_TRUE(atlas.error.empty()) << atlas.error;
         Rgba tex(path("Resource/") + atlas.texture);
         ASSERT_NE(tex.m_pSurface, nullptr);
-        FrameView v{atlas, atlas.frames.at(roomName("play_bg", room.nLevel, ".png")), &tex};
+        FrameView v{atlas, atlas.frames.at(room.pRow->pictures.roomFrame), &tex};
         ASSERT_EQ(v.frame.w, 480);
         ASSERT_EQ(v.frame.h, 800);
         // one design unit inside each edge, so edge antialiasing does not count
@@ -79,16 +91,23 @@ TEST(AssetRooms, OpeningsAreHolesOverTheHitRectanglesAndTheWallAroundIsSolid) {
             for (float y = r.y0 + 1; y <= r.y1 - 1; y += 1)
                 for (float x = r.x0 + 1; x <= r.x1 - 1; x += 1)
                     ASSERT_EQ(v.alphaAt(x, y), 0) << "opening not clear at (" << x << ", " << y << ")";
+        size_t solid = 0;
         for (const DesignRect& r : room.aSolid)
             for (float y = r.y0 + 1; y <= r.y1 - 1; y += 4)
-                for (float x = r.x0 + 1; x <= r.x1 - 1; x += 4)
+                for (float x = r.x0 + 1; x <= r.x1 - 1; x += 4) {
+                    if (std::any_of(room.aOpenings.begin(), room.aOpenings.end(),
+                                    [&](const DesignRect& o) { return o.holds(x, y, 1.0f); }))
+                        continue;
                     ASSERT_EQ(v.alphaAt(x, y), 255) << "wall not solid at (" << x << ", " << y << ")";
+                    ++solid;
+                }
+        EXPECT_GT(solid, 100u) << "the solid parts are drawn around the openings";
     }
 }
 
 TEST(AssetRooms, TheViewBehindCoversEveryOpeningWithAMargin) {
     for (const Room& room : rooms()) {
-        Rgba view(path(roomName("Resource/play/play_out", room.nLevel, ".png")));
+        Rgba view(path(room.pRow->pictures.outsideFile));
         ASSERT_NE(view.m_pSurface, nullptr);
         float vx0 = room.fViewX - view.w() / 2.0f, vx1 = room.fViewX + view.w() / 2.0f;
         float vy0 = room.fViewY - view.h() / 2.0f, vy1 = room.fViewY + view.h() / 2.0f;
@@ -108,11 +127,12 @@ TEST(AssetRooms, TheViewBehindCoversEveryOpeningWithAMargin) {
 TEST(AssetRooms, ScorePanelHasALightSlotUnderEachLabel) {
     // the panel hangs from the top centre (240, 800); score, best and points labels are
     // 36 px dark brown text centred at x 181, 291, 402 and y 726.7
-    for (int level = 1; level <= 3; ++level) {
-        Atlas atlas = readAtlas(path(roomName("Resource/play", level, ".plist")));
+    for (const RoomRow& room : ROOMS) {
+        const int level = room.level;
+        Atlas     atlas = readAtlas(path(room.pictures.atlas));
         ASSERT_TRUE(atlas.error.empty()) << atlas.error;
         Rgba              tex(path("Resource/") + atlas.texture);
-        const AtlasFrame& f = atlas.frames.at(roomName("play_scorepanel", level, ".png"));
+        const AtlasFrame& f = atlas.frames.at(room.pictures.panelFrame);
         float             left = 240.0f - f.w / 2.0f;
         for (float cx : {181.0f, 291.0f, 402.0f})
             for (float dx : {-30.0f, 0.0f, 30.0f})
@@ -160,7 +180,7 @@ TEST(AssetPictures, FullScreenPicturesFillTheDesignSpace) {
 }
 
 TEST(AssetPictures, EveryButtonsNormalAndPressedLooksShareOneSize) {
-    const std::pair<const char*, const char*> files[] = {
+    std::vector<std::pair<std::string, std::string>> files = {
         {"Resource/main/main_btn_play_nl.png", "Resource/main/main_btn_play_st.png"},
         {"Resource/main/main_btn_information_nl.png", "Resource/main/main_btn_information_st.png"},
         {"Resource/main/main_btn_soundon.png", "Resource/main/main_btn_soundoff.png"},
@@ -170,19 +190,24 @@ TEST(AssetPictures, EveryButtonsNormalAndPressedLooksShareOneSize) {
         {"Resource/drawable/x.png", "Resource/drawable/x_p.png"},
         {"Resource/drawable/yes1.png", "Resource/drawable/yes2.png"},
         {"Resource/drawable/no1.png", "Resource/drawable/no2.png"},
-        {"Resource/drawable/yellow_1.png", "Resource/drawable/yellow_1a.png"},
-        {"Resource/drawable/xmas_1.png", "Resource/drawable/xmas_2a.png"},
-        {"Resource/drawable/dog_1a.png", "Resource/drawable/dog_2.png"},
-        {"Resource/drawable/rat_1.png", "Resource/drawable/rat_2a.png"},
     };
+    // every look of an animal's row in the list against its owned, unpressed one
+    for (const AnimalRow& animal : ANIMALS)
+        if (animal.listPicture)
+            for (const char* look : {"1a.png", "2.png", "2a.png"})
+                if (animal.index != 0 || look[0] == '1')
+                    files.emplace_back(animal.listPicture + std::string("1.png"),
+                                       animal.listPicture + std::string(look));
     for (const auto& [a, b] : files) {
         Rgba ia(path(a)), ib(path(b));
+        ASSERT_NE(ia.m_pSurface, nullptr) << a;
+        ASSERT_NE(ib.m_pSurface, nullptr) << b;
         EXPECT_EQ(ia.w(), ib.w()) << a << " / " << b;
         EXPECT_EQ(ia.h(), ib.h()) << a << " / " << b;
     }
     for (int i = 2; i <= 6; ++i) {
         Rgba first(path("Resource/play/play_badge01.png"));
-        Rgba other(path(roomName("Resource/play/play_badge", i, ".png")));
+        Rgba other(path(numberedName("Resource/play/play_badge", i, ".png")));
         EXPECT_EQ(first.w(), other.w());
         EXPECT_EQ(first.h(), other.h());
     }

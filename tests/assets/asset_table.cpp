@@ -1,8 +1,11 @@
 #include "tests/assets/asset_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <pugixml.hpp>
+
+#include "core/Catalog.h"
 
 namespace asset_test {
 
@@ -34,9 +37,6 @@ const std::vector<std::string>& imageFiles() {
             "Resource/play/play_fan01.png",
             "Resource/play/spend.png",
             "Resource/play/toss.png",
-            "Resource/play/play_out01.png",
-            "Resource/play/play_out02.png",
-            "Resource/play/play_out03.png",
             "Resource/drawable/transparent-background.png",
             "Resource/drawable/animal_bg.png",
             "Resource/drawable/animals_heading.png",
@@ -49,57 +49,56 @@ const std::vector<std::string>& imageFiles() {
             "Resource/drawable/yes2.png",
             "Resource/drawable/no1.png",
             "Resource/drawable/no2.png",
-            "Resource/drawable/yellow_1.png",
-            "Resource/drawable/yellow_1a.png",
         };
+        for (const RoomRow& room : ROOMS)
+            a.emplace_back(room.pictures.outsideFile);
         for (int i = 1; i <= 6; ++i) {
             char name[64];
             std::snprintf(name, sizeof name, "Resource/play/play_badge%02d.png", i);
             a.emplace_back(name);
         }
-        // the list's rows of animals 2, 3 and 4: owned (1, 1a) and locked (2, 2a) looks
-        for (const char* stem : {"xmas_", "dog_", "rat_"})
-            for (const char* suffix : {"1.png", "1a.png", "2.png", "2a.png"})
-                a.push_back(std::string("Resource/drawable/") + stem + suffix);
+        // the list's rows: owned (1, 1a) and, but for the default animal's, locked (2, 2a) looks
+        for (const AnimalRow& animal : ANIMALS)
+            if (animal.listPicture)
+                for (const char* suffix : {"1.png", "1a.png", "2.png", "2a.png"})
+                    if (animal.index != 0 || suffix[0] == '1')
+                        a.push_back(animal.listPicture + std::string(suffix));
         return a;
     }();
     return s_aFiles;
 }
 
 const std::vector<std::string>& animalPrefixes() {
-    static const std::vector<std::string> s_a = {"yellowcat", "blackcat", "whitecat", "dog", "rat"};
+    static const std::vector<std::string> s_a = [] {
+        std::vector<std::string> a;
+        for (const AnimalRow& animal : ANIMALS)
+            a.emplace_back(animal.atlas);
+        return a;
+    }();
     return s_a;
 }
 
 const std::vector<AtlasUse>& atlases() {
     static const std::vector<AtlasUse> s_a = [] {
         std::vector<AtlasUse> a;
-        for (int lv = 1; lv <= 3; ++lv) {
-            char plist[64], bg[32], panel[32];
-            std::snprintf(plist, sizeof plist, "Resource/play%02d.plist", lv);
-            std::snprintf(bg, sizeof bg, "play_bg%02d.png", lv);
-            std::snprintf(panel, sizeof panel, "play_scorepanel%02d.png", lv);
-            a.push_back({plist, {bg, panel}});
-        }
+        for (const RoomRow& room : ROOMS)
+            a.push_back({room.pictures.atlas, {room.pictures.roomFrame, room.pictures.panelFrame}});
         AtlasUse select{"Resource/selectlevel.plist",
                         {"select_bg.png", "select_title.png", "select_btn_back_nl.png",
                          "select_btn_back_st.png", "select_btn_pre_nl.png", "select_btn_pre_st.png",
                          "select_btn_next_nl.png", "select_btn_next_st.png"}};
-        for (int lv = 1; lv <= 3; ++lv) {
-            char name[30] = {};
-            std::snprintf(name, sizeof name, "select_btn_level%02d_nl.png", lv);
-            select.frames.emplace_back(name);
-        }
+        for (const RoomRow& room : ROOMS)
+            select.frames.emplace_back(room.cardFrame);
         a.push_back(select);
         // idle frames 000..011 and flight frames 000..004, named "%s%03d.png"
         for (const std::string& prefix : animalPrefixes()) {
             AtlasUse use{"Resource/" + prefix + ".plist", {}};
             char     name[64];
-            for (int i = 0; i < 12; ++i) {
+            for (int i = 0; i < ANIMAL_IDLE_FRAMES; ++i) {
                 std::snprintf(name, sizeof name, "%s_nor%03d.png", prefix.c_str(), i);
                 use.frames.emplace_back(name);
             }
-            for (int i = 0; i < 5; ++i) {
+            for (int i = 0; i < ANIMAL_FLY_FRAMES; ++i) {
                 std::snprintf(name, sizeof name, "%s_fly%03d.png", prefix.c_str(), i);
                 use.frames.emplace_back(name);
             }
@@ -116,10 +115,15 @@ const std::vector<std::string>& musicFiles() {
 }
 
 const std::vector<std::string>& effectFiles() {
-    static const std::vector<std::string> s_a = {
-        "sound/btn_click.mp3",   "sound/cat_meow_intro.mp3", "sound/cat_throw.mp3",
-        "sound/cat_hit.mp3",     "sound/cat_meow_hit.mp3",   "sound/dog_bark_hit.mp3",
-        "sound/rat_chi_hit.mp3", "sound/score_up.mp3",       "sound/highscore_up.mp3"};
+    static const std::vector<std::string> s_a = [] {
+        std::vector<std::string> a = {"sound/btn_click.mp3", "sound/cat_meow_intro.mp3",
+                                      "sound/cat_throw.mp3", "sound/cat_hit.mp3",
+                                      "sound/score_up.mp3",  "sound/highscore_up.mp3"};
+        // and every animal's cry, once
+        for (const AnimalRow& animal : ANIMALS)
+            if (std::find(a.begin(), a.end(), animal.cry()) == a.end()) a.emplace_back(animal.cry());
+        return a;
+    }();
     return s_a;
 }
 

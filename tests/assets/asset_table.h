@@ -1,5 +1,6 @@
-// Names of every asset the game loads, relative to the asset root, and a reader for the atlases'
-// plist sprite sheets (frame rectangles in texture pixels, y down from the texture's top).
+// Names of every asset the game loads, relative to the asset root (the rooms' and the animals' from
+// their catalog rows), and a reader for the atlases' plist sprite sheets (frame rectangles in
+// texture pixels, y down from the texture's top).
 #pragma once
 
 #include <map>

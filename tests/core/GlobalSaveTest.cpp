@@ -29,9 +29,9 @@ TEST_F(GlobalSave, FirstLaunchOnAnEmptyStore) {
     const Global* g = Global::sharedInstance();
     EXPECT_TRUE(g->m_bSound);
     EXPECT_EQ(g->m_nTotalPoints, 0);
-    EXPECT_EQ(g->m_nHighScore1, 0);
-    EXPECT_EQ(g->m_nHighScore2, 0);
-    EXPECT_EQ(g->m_nHighScore3, 0);
+    EXPECT_EQ(g->m_aHighScore[0], 0);
+    EXPECT_EQ(g->m_aHighScore[1], 0);
+    EXPECT_EQ(g->m_aHighScore[2], 0);
     EXPECT_EQ(g->m_nAlertCount, 0);
     EXPECT_EQ(g->m_nLevel, 0);
     EXPECT_EQ(g->m_nAnimal, 0);
@@ -76,9 +76,9 @@ TEST_F(GlobalSave, EverySaveLoadsBackAndDeciphersWithOpenSsl) {
         SCOPED_TRACE(mask);
         Global* g = Global::sharedInstance();
         g->m_nTotalPoints = POINTS[mask % 7];
-        g->m_nHighScore1 = mask;
-        g->m_nHighScore2 = 2 * mask;
-        g->m_nHighScore3 = 3 * mask + 1;
+        g->m_aHighScore[0] = mask;
+        g->m_aHighScore[1] = 2 * mask;
+        g->m_aHighScore[2] = 3 * mask + 1;
         g->m_nAlertCount = mask % 3;
         for (int i = 0; i < ANIMAL_COUNT; ++i)
             g->m_bOwned[i] = (mask >> i) & 1;
@@ -91,9 +91,9 @@ TEST_F(GlobalSave, EverySaveLoadsBackAndDeciphersWithOpenSsl) {
 
         const Global* next = Relaunch();
         EXPECT_EQ(next->m_nTotalPoints, POINTS[mask % 7]);
-        EXPECT_EQ(next->m_nHighScore1, mask);
-        EXPECT_EQ(next->m_nHighScore2, 2 * mask);
-        EXPECT_EQ(next->m_nHighScore3, 3 * mask + 1);
+        EXPECT_EQ(next->m_aHighScore[0], mask);
+        EXPECT_EQ(next->m_aHighScore[1], 2 * mask);
+        EXPECT_EQ(next->m_aHighScore[2], 3 * mask + 1);
         EXPECT_EQ(next->m_nAlertCount, mask % 3);
         for (int i = 0; i < ANIMAL_COUNT; ++i)
             EXPECT_EQ(next->m_bOwned[i], ((mask >> i) & 1) != 0) << i;
@@ -216,7 +216,7 @@ TEST_F(GlobalSave, ValuesSavedUnderAnotherKeyLoadAsDefaultsAndAreKeptAside) {
     Global* g = Global::sharedInstance();
     g->m_nTotalPoints = 150;
     g->m_bOwned[1] = g->m_bOwned[4] = true;
-    g->m_nHighScore2 = 6;
+    g->m_aHighScore[1] = 6;
     g->SaveGameInfo();
     const std::string points = Stored("tumblepaw_points");
 
@@ -225,7 +225,7 @@ TEST_F(GlobalSave, ValuesSavedUnderAnotherKeyLoadAsDefaultsAndAreKeptAside) {
     EXPECT_EQ(g->m_nTotalPoints, 0);
     for (int i = 1; i < ANIMAL_COUNT; ++i)
         EXPECT_FALSE(g->m_bOwned[i]) << i;
-    EXPECT_EQ(g->m_nHighScore2, 6) << "plain values are untouched";
+    EXPECT_EQ(g->m_aHighScore[1], 6) << "plain values are untouched";
     EXPECT_EQ(Stored("tumblepaw_points.undeciphered-1"), points);
 
     g->m_nTotalPoints = 25;

@@ -30,23 +30,24 @@ TEST_F(GlobalTest, AnimalZeroIsAlwaysOwnedOthersFollowTheirFlag) {
 
 TEST_F(GlobalTest, ItemNamesAndTheDefaultForAnyOtherIndex) {
     const char* NAMES[] = {"yellow_cat", "black_cat", "christmas_cat", "animal_dog", "animal_rat"};
-    for (int i = 0; i < ANIMAL_COUNT; ++i)
+    for (int i = 0; i < 5; ++i) // the game's five
         EXPECT_STREQ(Constants::ITEM_ANIMALS(i), NAMES[i]);
-    for (int i : {5, -1, 1000})
+    for (int i : {ANIMAL_COUNT, -1, 1000})
         EXPECT_STREQ(Constants::ITEM_ANIMALS(i), "yellow_cat") << i;
 }
 
 TEST_F(GlobalTest, ThrowPointsFollowTheTable) {
-    const int EXPECTED[ANIMAL_COUNT][LEVEL_COUNT] = {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 6, 8}, {5, 8, 10}};
+    // The game's five animals in its three rooms.
+    const int EXPECTED[5][3] = {{1, 2, 3}, {2, 3, 4}, {3, 4, 5}, {4, 6, 8}, {5, 8, 10}};
     Global*   g = Global::sharedInstance();
-    for (int a = 0; a < ANIMAL_COUNT; ++a)
-        for (int l = 0; l < LEVEL_COUNT; ++l) {
+    for (int a = 0; a < 5; ++a)
+        for (int l = 0; l < 3; ++l) {
             g->m_nAnimal = a;
             g->m_nLevel = l;
             EXPECT_EQ(Global::getThrowPoints(), EXPECTED[a][l]) << a << "," << l;
             EXPECT_EQ(Points::getThrowPoints(), EXPECTED[a][l]);
         }
-    g->m_nAnimal = 7; // from a misbehaving Java part
+    g->m_nAnimal = ANIMAL_COUNT + 2; // from a misbehaving Java part
     EXPECT_EQ(Global::getThrowPoints(), 0);
 }
 
@@ -134,7 +135,7 @@ TEST_F(GlobalTest, PointsStopAtTheIntRangeWhateverTheJavaPartSends) {
 }
 
 TEST_F(GlobalTest, RefreshWithoutARunningSceneSavesNothing) {
-    Global::sharedInstance()->m_nHighScore1 = 9;
+    Global::sharedInstance()->m_aHighScore[0] = 9;
     Global::refreshScene();
     EXPECT_FALSE(eng::Settings::shared().has("tumblepaw_highscore1"));
 }

@@ -172,7 +172,7 @@ TEST_F(SaveRecovery, AnUnreadableValueIsKeptOnceAndTheRestOfTheStoreSurvives) {
         eng::Settings::shared().setString("tumblepaw_points", "not a cipher");
         Global* g = LaunchWith(KEY_A);
         EXPECT_EQ(g->m_nTotalPoints, 0);
-        EXPECT_EQ(g->m_nHighScore2, 9);
+        EXPECT_EQ(g->m_aHighScore[1], 9);
     }
     EXPECT_EQ(Stored("tumblepaw_points.undeciphered-1"), "not a cipher");
     EXPECT_FALSE(eng::Settings::shared().has("tumblepaw_points.undeciphered-2"));

@@ -18,8 +18,17 @@ namespace {
 
 using SaveReport = GameFixture;
 
+// The best scores of the catalog's rooms as the report lists them: the first ones given, 0 for the rest.
+std::string Highscores(std::vector<int> first = {}) {
+    first.resize(size_t(LEVEL_COUNT), 0);
+    std::string list = R"("highscores":[)";
+    for (size_t i = 0; i < first.size(); ++i)
+        list += (i ? "," : "") + std::to_string(first[i]);
+    return list + "]";
+}
+
 const std::string DEFAULTS =
-    R"({"sound":true,"points":0,"highscores":[0,0,0],"alert_count":0,"owned":["yellow_cat"])";
+    R"({"sound":true,"points":0,)" + Highscores() + R"(,"alert_count":0,"owned":["yellow_cat"])";
 const std::string EMPTY_REPORT = DEFAULTS + R"(,"store":"missing","undeciphered":[]})";
 const std::string UNREADABLE_REPORT = DEFAULTS + R"(,"store":"unreadable","undeciphered":[]})";
 
@@ -27,17 +36,18 @@ const std::string UNREADABLE_REPORT = DEFAULTS + R"(,"store":"unreadable","undec
 void PlaySomeGames(Global* g) {
     g->m_nTotalPoints = 30;
     Global::minusPoints(100);
-    g->m_nHighScore1 = 3;
-    g->m_nHighScore2 = 5;
-    g->m_nHighScore3 = 8;
+    g->m_aHighScore[0] = 3;
+    g->m_aHighScore[1] = 5;
+    g->m_aHighScore[2] = 8;
     g->m_nAlertCount = 2;
     g->m_bOwned[1] = g->m_bOwned[4] = true;
     g->SaveGameInfo();
 }
 
-const char* const PLAYED_REPORT = R"({"sound":false,"points":-70,"highscores":[3,5,8],"alert_count":2,)"
-                                  R"("owned":["yellow_cat","black_cat","animal_rat"],"store":"ok",)"
-                                  R"("undeciphered":[]})";
+const std::string PLAYED_REPORT =
+    R"({"sound":false,"points":-70,)" + Highscores({3, 5, 8}) +
+    R"(,"alert_count":2,"owned":["yellow_cat","black_cat","animal_rat"],"store":"ok",)"
+    R"("undeciphered":[]})";
 
 TEST_F(SaveReport, EmptyStoreReportsTheDefaults) {
     EXPECT_EQ(saveReportJson(), EMPTY_REPORT);
@@ -65,7 +75,7 @@ TEST_F(SaveReport, PrintSaveShowsTheStoreTheGameWrote) {
 
     const ProgramResult run = PrintSave(m_path, TEST_KEY, m_dir.string());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, std::string(PLAYED_REPORT) + "\n");
+    EXPECT_EQ(run.out, PLAYED_REPORT + "\n");
     EXPECT_EQ(FileText(), file) << "--print-save changes nothing";
     EXPECT_EQ(run.err.find(TEST_KEY), std::string::npos) << "the key is never printed";
 }
@@ -87,12 +97,12 @@ TEST_F(SaveReport, PrintSaveUnderAnotherKeyNamesTheValuesThatDoNotDecipher) {
 
     const ProgramResult other = PrintSave(m_path, "000102030405060708090A0B0C0D0E0F", m_dir.string());
     EXPECT_EQ(other.status, 0) << other.err;
-    EXPECT_EQ(other.out,
-              R"({"sound":false,"points":0,"highscores":[3,5,8],"alert_count":2,"owned":["yellow_cat"],)"
-              R"("store":"ok","undeciphered":["tumblepaw_points","tumblepaw_animals_owned"]})"
-              "\n");
+    EXPECT_EQ(other.out, R"({"sound":false,"points":0,)" + Highscores({3, 5, 8}) +
+                             R"(,"alert_count":2,"owned":["yellow_cat"],)"
+                             R"("store":"ok","undeciphered":["tumblepaw_points","tumblepaw_animals_owned"]})"
+                             "\n");
     EXPECT_EQ(FileText(), file) << "nothing kept aside, nothing written";
-    EXPECT_EQ(PrintSave(m_path, TEST_KEY, m_dir.string()).out, std::string(PLAYED_REPORT) + "\n");
+    EXPECT_EQ(PrintSave(m_path, TEST_KEY, m_dir.string()).out, PLAYED_REPORT + "\n");
 }
 
 TEST_F(SaveReport, PrintSaveRefusesABadDeviceKeyWithoutEchoingIt) {

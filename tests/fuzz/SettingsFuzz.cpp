@@ -22,8 +22,13 @@ struct Loaded {
 };
 
 Loaded Read(const Global& g) {
-    Loaded loaded{
-        g.m_nTotalPoints, g.m_nHighScore1, g.m_nHighScore2, g.m_nHighScore3, g.m_nAlertCount, g.m_bSound, {}};
+    Loaded loaded{g.m_nTotalPoints,
+                  g.m_aHighScore[0],
+                  g.m_aHighScore[1],
+                  g.m_aHighScore[2],
+                  g.m_nAlertCount,
+                  g.m_bSound,
+                  {}};
     for (int i = 0; i < ANIMAL_COUNT; ++i)
         loaded.owned[i] = g.m_bOwned[i];
     return loaded;

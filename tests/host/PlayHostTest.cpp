@@ -5,6 +5,7 @@
 #include <cmath>
 #include <regex>
 
+#include "core/Catalog.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
@@ -80,7 +81,10 @@ TEST_F(PlayHostTest, TheJournalAndTheSavedProgressAgreeWithTheThrows) {
     const Result saved = run(print);
     ASSERT_EQ(saved.status, 0) << saved.err;
     EXPECT_NE(saved.out.find("\"points\":" + std::to_string(points) + ","), std::string::npos) << saved.out;
-    EXPECT_NE(saved.out.find("\"highscores\":[" + std::to_string(best) + ",0,0]"), std::string::npos)
+    std::string others; // the other rooms' best scores
+    for (int level = 1; level < LEVEL_COUNT; ++level)
+        others += ",0";
+    EXPECT_NE(saved.out.find("\"highscores\":[" + std::to_string(best) + others + "]"), std::string::npos)
         << saved.out;
 
     // The same clock, script and settings: the same run.

@@ -16,6 +16,7 @@
 #include <functional>
 #include <regex>
 
+#include "core/Catalog.h"
 #include "tests/host/HostFixture.h"
 
 namespace {
@@ -168,9 +169,11 @@ protected:
 };
 
 std::string Saved(int points, const char* owned, const char* kept = "") {
-    return std::string(R"({"sound":true,"points":)") + std::to_string(points) +
-           R"(,"highscores":[0,0,0],"alert_count":0,"owned":[)" + owned + R"(],"undeciphered":[)" + kept +
-           "]}";
+    std::string none; // every room's best score 0
+    for (int level = 0; level < LEVEL_COUNT; ++level)
+        none += level ? ",0" : "0";
+    return std::string(R"({"sound":true,"points":)") + std::to_string(points) + R"(,"highscores":[)" + none +
+           R"(],"alert_count":0,"owned":[)" + owned + R"(],"undeciphered":[)" + kept + "]}";
 }
 const char* const CAT_AND_DOG = R"("yellow_cat","animal_dog")";
 const char* const KEPT = R"("tumblepaw_points.undeciphered-1","tumblepaw_animals_owned.undeciphered-1")";

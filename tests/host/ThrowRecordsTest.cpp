@@ -1,16 +1,20 @@
 // The throw records (--throws) of real runs, the demo and random play, row by row against the track
 // tool's judgement of the same level, angle and wind, and against the journal's event of the same
-// throw; the same records from the JVM host; a run with records is otherwise the same run; and the
-// file is continued, refused or given up as its contents and the disk allow.
+// throw; the same records from the JVM host, each run under its own id and its host's name; a run
+// with records is otherwise the same run; and the file is continued (an older one's too), refused
+// or given up as its contents and the disk allow.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <regex>
 
+#include "core/Catalog.h"
 #include "core/GameConstants.h"
 #include "play/ThrowRecord.h"
 #include "tests/core/RunProgram.h"
@@ -27,6 +31,8 @@ std::vector<std::string> Cells(const std::string& line) {
     if (!line.empty() && line.back() == ',') cells.emplace_back();
     return cells;
 }
+
+constexpr size_t RUN_ID = 13, VERSION = 14, PLATFORM = 15; // the run's columns
 
 // The rows of a records file, checked to be RFC 4180 lines (CRLF) under the one header.
 std::vector<std::vector<std::string>> ReadRecords(const std::string& text) {
@@ -47,6 +53,28 @@ std::vector<std::vector<std::string>> ReadRecords(const std::string& text) {
         header = false;
         start = end + 2;
     }
+    return rows;
+}
+
+// One run's rows: one id of 16 hex digits, the game's version, the host's name. Gives the id.
+std::string ExpectOneRun(const std::vector<std::vector<std::string>>& rows, const std::string& platform,
+                         const std::string& version) {
+    EXPECT_FALSE(rows.empty());
+    if (rows.empty()) return "";
+    const std::string id = rows[0][RUN_ID];
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{16}"))) << id;
+    for (const auto& row : rows) {
+        EXPECT_EQ(row[RUN_ID], id);
+        EXPECT_EQ(row[VERSION], version);
+        EXPECT_EQ(row[PLATFORM], platform);
+    }
+    return id;
+}
+
+// The rows without the run's columns: what two runs of the same play have alike.
+std::vector<std::vector<std::string>> WithoutRun(std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows)
+        row.resize(THROW_COLUMNS_BEFORE_RUN);
     return rows;
 }
 
@@ -192,10 +220,101 @@ TEST_F(ThrowRecordsTest, TheJvmHostWritesTheSameRecords) {
     ASSERT_EQ(run(desktop).status, 0);
     const Result inJvm = runProgram(TP_TUMBLEPAW_JVM, jvm);
     ASSERT_EQ(inJvm.status, 0) << inJvm.err;
-    const std::string records = readAll(m_dir / "desktop" / "throws.csv");
-    EXPECT_EQ(ReadRecords(records).size(), 15u);
-    EXPECT_EQ(readAll(m_dir / "jvm" / "throws.csv"), records);
+    const auto records = ReadRecords(readAll(m_dir / "desktop" / "throws.csv"));
+    const auto inJvmRecords = ReadRecords(readAll(m_dir / "jvm" / "throws.csv"));
+    EXPECT_EQ(records.size(), 15u);
+    EXPECT_EQ(WithoutRun(inJvmRecords), WithoutRun(records));
+    // Each names its host and the version the program says; their ids differ.
+    const std::string version = run({"--version"}).out;
+    ASSERT_EQ(version.rfind("tumblepaw ", 0), 0u) << version;
+    const std::string number = version.substr(10, version.find('\n') - 10);
+#if defined(__aarch64__)
+    const std::string native = "arm64";
+#else
+    const std::string native = "desktop";
+#endif
+    EXPECT_NE(ExpectOneRun(records, native, number), ExpectOneRun(inJvmRecords, "jvm", number));
 }
+
+// Every room of the catalog end to end: a visit of two scoring throws and a third that does not,
+// aimed by tumblepaw-aim in the winds the room's throws meet; the records agree with the track
+// tool and the journal, the best score is saved under the room's own key and read back in its own
+// slot, the events are the room's own, and the report names the room.
+class RoomEndToEnd : public ThrowRecordsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoomEndToEnd, PlaysSavesAndReports) {
+    const RoomRow& room = *RoomOfLevel(GetParam());
+    std::string    script;
+    for (const char* intent : {"score", "score", "fail"})
+        script += "at " + std::to_string(40 + 200 * std::count(script.begin(), script.end(), '\n')) +
+                  " swipe 240.0 108.33 240.00 198.33 4   # " + intent + ", 90.0 degrees\n";
+    script += "at 700 quit\n";
+    const fs::path    path = writeScript("visit.script", script);
+    const fs::path    records = m_dir / "throws.csv", journal = m_dir / "journal.jsonl";
+    const std::string level = std::to_string(room.level);
+    int64_t           clock = 1767225600;
+    auto              play = [&] {
+        for (const fs::path& file : {records, journal, m_dir / "settings.xml"})
+            fs::remove(file);
+        return run(headless(path, {"--level", level, "--fast", "--clock", std::to_string(clock), "--throws",
+                                   records.string(), "--events", journal.string(), "--device-key",
+                                   "000102030405060708090A0B0C0D0E0F"}));
+    };
+    // Aimed until every throw gives its outcome; some winds let nothing through a room, so a visit
+    // that meets one starts again a few seconds later.
+    for (int round = 0;; ++round) {
+        ASSERT_LT(round, 60) << "the aim settles";
+        const Result played = play();
+        ASSERT_EQ(played.status, 0) << played.err;
+        const Result aimed = runProgram(TP_AIM_TOOL, {"--script", path.string(), "--throws", records.string(),
+                                                      "--assets", TP_ASSET_ROOT});
+        if (aimed.status == 0) break;
+        if (aimed.status == 2 && aimed.err.find("no angle gives it") != std::string::npos) {
+            clock += 7;
+            writeScript("visit.script", script);
+            continue;
+        }
+        ASSERT_EQ(aimed.status, 1) << aimed.err;
+        writeScript("visit.script", aimed.out);
+    }
+
+    // The records, against the judge and the journal.
+    size_t checked = 0;
+    expectAgreement(records, journal, checked);
+    ASSERT_EQ(checked, 3u);
+    const auto rows = ReadRecords(readAll(records));
+    EXPECT_EQ(rows[1][10], "2") << "two in a row";
+    EXPECT_EQ(rows[2][8], "0");
+    EXPECT_EQ(rows[2][11], "2");
+
+    // The room's own events, and its best under its own key, read back in its own slot.
+    const std::vector<Event>   events = ReadEvents(readAll(journal));
+    std::map<std::string, int> named;
+    for (const Event& e : events)
+        ++named[e.name];
+    EXPECT_EQ(named[room.pointEvent], 2);
+    EXPECT_EQ(named[room.missEvent], 1);
+    EXPECT_EQ(named[room.bestEvent], 2) << "a new best after each scoring throw";
+    EXPECT_NE(readAll(m_dir / "settings.xml")
+                  .find(std::string("<int name=\"") + room.bestScoreKey + "\" value=\"2\""),
+              std::string::npos);
+    const Result saved = run({"--print-save", "--settings", (m_dir / "settings.xml").string(), "--device-key",
+                              "000102030405060708090A0B0C0D0E0F"});
+    std::string  best = "\"highscores\":[";
+    for (int slot = 1; slot <= LEVEL_COUNT; ++slot)
+        best += std::string(slot > 1 ? "," : "") + (slot == room.level ? "2" : "0");
+    EXPECT_NE(saved.out.find(best + "]"), std::string::npos) << saved.out;
+
+    // The report of the visit names the room.
+    const Result report = runProgram(TP_STATS_TOOL, {records.string()});
+    ASSERT_EQ(report.status, 0) << report.err;
+    EXPECT_NE(readAll(m_dir / "throws-report.html").find(room.reportName), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoom, RoomEndToEnd, ::testing::Range(1, LEVEL_COUNT + 1),
+                         [](const ::testing::TestParamInfo<int>& room) {
+                             return std::string(RoomOfLevel(room.param)->name);
+                         });
 
 // A room and a dozen throws, for the file's own cases.
 std::string DozenThrows() {
@@ -210,14 +329,30 @@ TEST_F(ThrowRecordsTest, TheFileIsContinuedRefusedOrGivenUpAsItsContentsAndTheDi
     const fs::path records = m_dir / "throws.csv";
     auto play = [&] { return run(headless(script, {"--level", "1", "--throws", records.string()})); };
 
-    // Continued: a second run adds its rows under the same header; a torn last line is ended first.
+    // Continued: a second run adds its rows, under its own id, below the same header; a torn last
+    // line is ended first.
     ASSERT_EQ(play().status, 0);
-    ASSERT_EQ(ReadRecords(readAll(records)).size(), 12u);
+    const auto first = ReadRecords(readAll(records));
+    ASSERT_EQ(first.size(), 12u);
     { std::ofstream(records, std::ios::app) << "1234,17672"; }
     ASSERT_EQ(play().status, 0);
     const std::string both = readAll(records);
     EXPECT_NE(both.find("\r\n1234,17672\r\n"), std::string::npos);
     EXPECT_EQ(both.find(ThrowRecordCsvHeader(), 1), std::string::npos) << "one header";
+    const std::string second = both.substr(both.find("\r\n1234,17672\r\n") + 14);
+    const auto        again = ReadRecords(ThrowRecordCsvHeader() + "\r\n" + second);
+    ASSERT_EQ(again.size(), 12u);
+    EXPECT_NE(ExpectOneRun(again, first[0][PLATFORM], first[0][VERSION]), first[0][RUN_ID]);
+
+    // A file written before the run's columns is continued under the whole header, on its own line.
+    const fs::path    older = m_dir / "older.csv";
+    const std::string olderText = ThrowRecordCsvHeaderBeforeRun() +
+                                  "\r\n716,1767225611,1,yellow_cat,40.999976,-2.85,1,missed,0,40,0,0,0";
+    { std::ofstream(older) << olderText; }
+    ASSERT_EQ(run(headless(script, {"--level", "1", "--throws", older.string()})).status, 0);
+    const std::string continued = readAll(older);
+    ASSERT_EQ(continued.rfind(olderText + "\r\n" + ThrowRecordCsvHeader() + "\r\n", 0), 0u) << continued;
+    EXPECT_EQ(ReadRecords(continued.substr(olderText.size() + 2)).size(), 12u);
 
     // Refused: a file that holds something else is left as it was.
     const fs::path other = m_dir / "notes.csv";
@@ -265,7 +400,8 @@ TEST_F(ThrowRecordsTest, TheFileIsContinuedRefusedOrGivenUpAsItsContentsAndTheDi
 }
 
 TEST(ThrowRecordRow, AngleAndWindReadBackAsTheFloatsTheTrackHad) {
-    ThrowRecord record;
+    ThrowRecord    record;
+    const ThrowRun run{"0123456789abcdef", "0.1.0", "desktop"};
     record.item = "animal_rat";
     record.outcome = ThrowOutcome::Graze;
     record.windFactor = 2.0f;
@@ -277,7 +413,7 @@ TEST(ThrowRecordRow, AngleAndWindReadBackAsTheFloatsTheTrackHad) {
             record.windSpeed = float(whole) + float(part) / 100.0f;
             record.windDir = hundredths % 2 ? -1 : 1;
             record.angle = angle;
-            const std::vector<std::string> cells = Cells(ThrowRecordCsvRow(record));
+            const std::vector<std::string> cells = Cells(ThrowRecordCsvRow(record, run));
             ASSERT_EQ(cells.size(), size_t(THROW_COLUMN_COUNT));
             EXPECT_EQ(ThrowAngleRadians(std::stod(cells[4])), angle) << cells[4];
             const float wind = std::strtof(cells[5].c_str(), nullptr);
@@ -285,6 +421,7 @@ TEST(ThrowRecordRow, AngleAndWindReadBackAsTheFloatsTheTrackHad) {
             EXPECT_EQ(std::signbit(wind), record.windDir < 0) << cells[5];
             EXPECT_EQ(cells[6], "2");
             EXPECT_EQ(cells[7], "graze");
+            EXPECT_EQ(cells[RUN_ID] + cells[VERSION] + cells[PLATFORM], "0123456789abcdef0.1.0desktop");
         }
     }
 }

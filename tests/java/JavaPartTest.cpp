@@ -8,6 +8,9 @@
 #include <regex>
 
 #include "bridge/JavaCalls.h"
+#include "core/Catalog.h"
+#include "core/DeviceKey.h"
+#include "core/Global.h"
 #include "core/JavaPartNames.h"
 #include "host/JavaPartStandIn.h"
 #include "play/GameLayer.h"
@@ -56,14 +59,18 @@ TEST_F(JavaPartTest, CallsThatChangeNothingButTheDialogFlag) {
         jint        type, amount, index;
         const char* logged;
     } CASES[] = {
-        {-1, 5, 4, "called -1,5,4"},                  // the idle animation again, nothing more
-        {7, 5, 4, "called 7,5,4"},                    // an unknown type
-        {0, 0, 7, "animal 7 is not one of 0..4"},     // an animal the game does not have
-        {2, 100, -1, "animal -1 is not one of 0..4"}, // nor buy one
-        {0, 0, 5, "animal 5 is not one of 0..4"},
+        {-1, 5, 4, "called -1,5,4"},  // the idle animation again, nothing more
+        {7, 5, 4, "called 7,5,4"},    // an unknown type
+        {0, 0, ANIMAL_COUNT + 2, ""}, // an animal the game does not have
+        {2, 100, -1, ""},             // nor buy one
+        {0, 0, ANIMAL_COUNT, ""},
     };
     for (const auto& c : CASES) {
-        SCOPED_TRACE(c.logged);
+        // An animal out of range is named with the range of the catalog's animals.
+        const std::string logged = *c.logged ? c.logged
+                                             : "animal " + std::to_string(c.index) + " is not one of 0.." +
+                                                   std::to_string(ANIMAL_COUNT - 1);
+        SCOPED_TRACE(logged);
         Global* g = Relaunch();
         g->m_nTotalPoints = 150;
         GameLayer::m_ShowDialog = 1;
@@ -71,7 +78,7 @@ TEST_F(JavaPartTest, CallsThatChangeNothingButTheDialogFlag) {
         StderrCapture log(m_dir / "log.txt");
         CallStatic(PROBE, "scene", "(III)V", c.type, c.amount, c.index);
         eng::setLogLevel(eng::LogLevel::Warn);
-        EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find(logged), std::string::npos) << log.text();
         EXPECT_EQ(GameLayer::m_ShowDialog, 0);
         EXPECT_EQ(g->m_nTotalPoints, 150);
         EXPECT_EQ(g->m_nAnimal, 0);

@@ -44,7 +44,7 @@ TEST_F(RoomAgainstToolTest, EachRoomDecidesAsTheToolJudges) {
     const double angles[] = {55.0, 60.0, 66.0, 75.0, 84.0, 90.0, 97.0, 110.0};
     const Wind   winds[] = {{-1, 1.0f}, {1, 2.5f}, {-1, 5.0f}};
     int          scoredThrows = 0, leftAfterPass = 0;
-    for (int level = 1; level <= 3; ++level) {
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
         for (const Wind& wind : winds) {
             GameLayer* room = EnterRoom(level);
             for (double degrees : angles) {

@@ -67,7 +67,7 @@ TEST(LevelTable, SetLevelOutOfRangeKeepsTheCurrentRecord) {
     EXPECT_EQ(pLevel2->m_fLandScale, 0.35f);
 
     maker.SetLevel(2);
-    for (const int nBad : {3, -1, 100, -2147483647 - 1, 2147483647}) {
+    for (const int nBad : {TRACK_LEVEL_COUNT, -1, 100, -2147483647 - 1, 2147483647}) {
         maker.SetLevel(nBad);
         EXPECT_EQ(maker.GetLevelInfo(), maker.m_pLevels[2]) << nBad;
         EXPECT_EQ(maker.GetLevelInfo()->m_nApexY, 130);

@@ -157,7 +157,7 @@ TEST(TrackAngle, WholeDegreeBoundaries) {
         {std::nanf(""), false, "not a number"},
         {1.0e30f, false, "beyond whole degrees"},
     };
-    for (int nLevel = 0; nLevel < 3; ++nLevel) {
+    for (int nLevel = 0; nLevel < TRACK_LEVEL_COUNT; ++nLevel) {
         for (const Case& c : aCases) {
             TrackMaker maker;
             maker.init();

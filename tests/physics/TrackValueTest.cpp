@@ -37,7 +37,7 @@ TEST(TrackValue, WholeDegreesAndTheLevelsRange) {
     for (const Case& c : aCases) {
         SCOPED_TRACE(c.szWhy);
         EXPECT_EQ(ThrowDegrees(c.fAngle), c.nDegrees);
-        for (int nLevel = 0; nLevel < 3; ++nLevel) {
+        for (int nLevel = 0; nLevel < TRACK_LEVEL_COUNT; ++nLevel) {
             maker.SetLevel(nLevel);
             EXPECT_EQ(AcceptsThrowAngle(*maker.GetLevelInfo(), c.fAngle), c.bAccepted);
             EXPECT_EQ(TrackForThrow(*maker.GetLevelInfo(), c.fAngle, 1, 1.0f).has_value(), c.bAccepted);
@@ -50,7 +50,7 @@ TEST(TrackValue, WholeDegreesAndTheLevelsRange) {
 TEST(TrackValue, TheCalculatorHoldsTheValuesTrack) {
     TrackMaker maker;
     maker.init();
-    for (int nLevel = 0; nLevel < 3; ++nLevel) {
+    for (int nLevel = 0; nLevel < TRACK_LEVEL_COUNT; ++nLevel) {
         maker.SetLevel(nLevel);
         for (int nDegrees = 41; nDegrees <= 140; nDegrees += 11) {
             for (const float fStrength : {-4.5f, 0.0f, 2.0f}) {

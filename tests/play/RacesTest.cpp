@@ -167,7 +167,7 @@ TEST_F(RacesTest, NoSequenceCrashesLocksOrThrowsFromATouchUnderTheList) {
         // What the room shows is what is saved: points and owned animals.
         Global*   global = Global::sharedInstance();
         const int points = global->m_nTotalPoints;
-        EXPECT_EQ(points, 200 + (global->m_nHighScore1 > 0 ? 1 : 0)) << "nothing was bought";
+        EXPECT_EQ(points, 200 + (global->m_aHighScore[0] > 0 ? 1 : 0)) << "nothing was bought";
         EXPECT_EQ(room->m_lblPoints->text(), std::to_string(points));
         EXPECT_FALSE(global->m_bOwned[3]);
         Global* saved = Relaunch();

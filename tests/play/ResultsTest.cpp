@@ -54,7 +54,7 @@ TEST_F(ResultsTest, AScoringThrowBooksScorePointsBestEventAdAndSaves) {
 
     Global* next = Relaunch();
     EXPECT_EQ(next->m_nTotalPoints, 1);
-    EXPECT_EQ(next->m_nHighScore1, 1);
+    EXPECT_EQ(next->m_aHighScore[0], 1);
 }
 
 // Leaving while the "+N" label flies: the throw was booked, so its point and the new best are
@@ -69,14 +69,14 @@ TEST_F(ResultsTest, BackWhileTheScoreUpFliesKeepsItsPointAndBestOnce) {
     Frames(90);
     Global* global = Global::sharedInstance();
     EXPECT_EQ(global->m_nTotalPoints, 1);
-    EXPECT_EQ(global->m_nHighScore1, 1);
+    EXPECT_EQ(global->m_aHighScore[0], 1);
     int bests = 0;
     for (const std::string& line : JavaCalls("event"))
         bests += line.find("level_1_best_score") != std::string::npos;
     EXPECT_EQ(bests, 1);
     Global* next = Relaunch();
     EXPECT_EQ(next->m_nTotalPoints, 1);
-    EXPECT_EQ(next->m_nHighScore1, 1);
+    EXPECT_EQ(next->m_aHighScore[0], 1);
 }
 
 TEST_F(ResultsTest, AMissAfterThreeHitsResetsTheScoreKeepsTheBestAndStillSaves) {
@@ -117,26 +117,18 @@ TEST_F(ResultsTest, AMissAfterThreeHitsResetsTheScoreKeepsTheBestAndStillSaves) 
 }
 
 TEST_F(ResultsTest, StrikesSlideToTheDoorsFootAndEachAnimalCriesItsOwnCry) {
-    struct Case {
-        int         animal;
-        const char* cry;
-    } cases[] = {{0, "sound/cat_meow_hit.mp3"},
-                 {1, "sound/cat_meow_hit.mp3"},
-                 {2, "sound/cat_meow_hit.mp3"},
-                 {3, "sound/dog_bark_hit.mp3"},
-                 {4, "sound/rat_chi_hit.mp3"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.animal);
-        Global::sharedInstance()->m_nAnimal = c.animal;
+    for (const AnimalRow& animal : ANIMALS) {
+        SCOPED_TRACE(animal.item);
+        Global::sharedInstance()->m_nAnimal = animal.index;
         GameLayer* room = EnterRoom(1);
-        ThrowAt(POST, -1, 1.0f / GameLayer::WIND_FACTOR(c.animal)); // the same strength for every animal
+        ThrowAt(POST, -1, 1.0f / GameLayer::WIND_FACTOR(animal.index)); // the same strength for every animal
         eng::Audio::shared().clearJournal();
         FramesUntil([&] { return room->m_nFrame == 40; });
         EXPECT_EQ(Effects(), std::vector<std::string>{"sound/cat_hit.mp3"});
         EXPECT_EQ(CatAniSprite::sharedCat()->m_nState, 2);
         const int later = FramesUntil([] { return Effects().size() == 2; }, 60);
         EXPECT_NEAR(later, 36, 1) << "the cry 0.6 s later";
-        EXPECT_EQ(Effects(), (std::vector<std::string>{"sound/cat_hit.mp3", c.cry}));
+        EXPECT_EQ(Effects(), (std::vector<std::string>{"sound/cat_hit.mp3", animal.cry()}));
         FramesUntil([&] { return CatAniSprite::sharedCat()->m_nState == 3; });
         EXPECT_NEAR(Cat()->position().y, 380.0f, 0.01f) << "slid down to the door's foot";
         WaitForBooking();

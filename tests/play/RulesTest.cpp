@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <string>
 
+#include "core/Catalog.h"
+#include "core/Constants.h"
 #include "physics/Track.h"
 #include "physics/TrackMaker.h"
+#include "play/GameLayer.h"
 #include "play/ThrowBooking.h"
 #include "play/ThrowInput.h"
 #include "play/Wind.h"
@@ -102,6 +106,27 @@ TEST(RulesTest, EachFanSideStandsMirrorsAndBlowsItsWay) {
     } texts[] = {{0.01f, "0.01"}, {5.99f, "5.99"}, {2.5f, "2.50"}, {3.0f, "3.00"}};
     for (const auto& t : texts)
         EXPECT_EQ(WindSpeedText(t.speed), t.text);
+}
+
+TEST(RulesTest, EveryAnimalDriftsByItsRowsFactorAndTheFanBlowsWithinTheCatalogsRange) {
+    for (const AnimalRow& animal : ANIMALS) {
+        EXPECT_EQ(GameLayer::WIND_FACTOR(animal.index), animal.windFactor) << animal.item;
+        EXPECT_STREQ(GameLayer::HIT_SOUND(animal.index), animal.cry()) << animal.item;
+    }
+    for (int index : {-1, ANIMAL_COUNT}) { // the Java part may select any index
+        EXPECT_EQ(GameLayer::WIND_FACTOR(index), 1.0f);
+        EXPECT_STREQ(GameLayer::HIT_SOUND(index), Constants::EFFECT_CAT_MEOW_HIT());
+    }
+    // The fan's speeds over many seconds stay within the catalog's range and reach both ends, so
+    // the tools' maps and bands (built on WIND_SPEED_MAX) see the wind play meets.
+    float slowest = 99.0f, fastest = 0.0f;
+    for (int64_t second = 1767225600; second < 1767225600 + 20000; ++second) {
+        const float speed = DrawWindSpeed(second);
+        slowest = std::min(slowest, speed);
+        fastest = std::max(fastest, speed);
+    }
+    EXPECT_EQ(slowest, WIND_SPEED_MIN);
+    EXPECT_EQ(fastest, WIND_SPEED_MAX);
 }
 
 // [booking] ----------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ class ThrowTest : public PlayWorld {};
 
 TEST_F(ThrowTest, EnteringARoomShowsTheSavedStateAndRaisesTheAnimalAgainstAFanOnTheRight) {
     Global* global = Global::sharedInstance();
-    global->m_nHighScore1 = 7;
+    global->m_aHighScore[0] = 7;
     global->m_nTotalPoints = 42;
     GameLayer* room = EnterRoom(1);
     EXPECT_EQ(room->m_lblScore->text(), "0");

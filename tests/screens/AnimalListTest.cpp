@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Catalog.h"
 #include "core/GameConstants.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Button.h"
@@ -145,6 +146,29 @@ TEST_F(AnimalListTest, RowsShowOwnershipAsItStoodWhenTheListWasBuilt) {
             if (const auto* menu = dynamic_cast<const eng::Menu*>(child))
                 buttons += int(menu->children().size());
         EXPECT_EQ(buttons, 5) << "close and four rows";
+    }
+}
+
+TEST_F(AnimalListTest, EveryAnimalWithAListPictureHasItsRowOnTheScreenAndNoneOverlaps) {
+    Relaunch();
+    AnimalListLayer*       list = OpenList()->m_pList;
+    std::vector<eng::Rect> rows;
+    for (const AnimalRow& animal : ANIMALS) {
+        SCOPED_TRACE(animal.item);
+        const eng::Button* row = list->m_aAnimalButtons[animal.index];
+        if (!animal.listPicture) {
+            EXPECT_EQ(row, nullptr);
+            continue;
+        }
+        ASSERT_NE(row, nullptr);
+        const char* look = animal.index == 0 ? "1.png" : "2.png"; // only the default animal is owned
+        EXPECT_TRUE(Shows(row->normalImage(), animal.listPicture + std::string(look)));
+        const eng::Rect box = row->boundingBox();
+        EXPECT_GE(box.minY(), 0.0f) << "on the screen";
+        EXPECT_LE(box.maxY(), 800.0f);
+        for (const eng::Rect& other : rows)
+            EXPECT_TRUE(box.maxY() <= other.minY() || box.minY() >= other.maxY()) << "rows apart";
+        rows.push_back(box);
     }
 }
 

@@ -56,7 +56,9 @@ TEST_F(SelectLevelTest, PagingWrapsBothWaysWithAClickFirst) {
         eng::Point button;
         int        to;
     };
-    const Case cases[] = {{0, PREV, 2}, {2, NEXT, 0}, {0, NEXT, 1}, {1, NEXT, 2}, {2, PREV, 1}, {1, PREV, 0}};
+    constexpr int LAST = LEVEL_COUNT - 1;
+    const Case    cases[] = {{0, PREV, LAST}, {LAST, NEXT, 0}, {0, NEXT, 1},
+                             {1, NEXT, 2},    {2, PREV, 1},    {1, PREV, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
         Relaunch();
@@ -73,12 +75,12 @@ TEST_F(SelectLevelTest, PagingWrapsBothWaysWithAClickFirst) {
     }
 }
 
-TEST_F(SelectLevelTest, ThreeNextsReturnToTheStart) {
+TEST_F(SelectLevelTest, ANextForEveryRoomReturnsToTheStart) {
     for (int level = 0; level < LEVEL_COUNT; ++level) {
         SCOPED_TRACE(level);
         Relaunch();
         SelectLevel* screen = Enter(level);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < LEVEL_COUNT; ++i)
             Tap(NEXT);
         EXPECT_EQ(Level(), level);
         EXPECT_TRUE(ShowsLevel(screen, level));

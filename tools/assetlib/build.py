@@ -43,7 +43,7 @@ def main():
 
     jobs = {("nor", p): pool.submit(lambda p=p: render(animals.idle(p, 0))) for p in animals.SPECIES}
     jobs.update({("fly", p): pool.submit(lambda p=p: render(animals.fly(p, 2))) for p in animals.SPECIES})
-    jobs.update({("room", lv): pool.submit(room_with_view, lv) for lv in (1, 2, 3)})
+    jobs.update({("room", lv): pool.submit(room_with_view, lv) for lv in rooms.VIEWS})
     ctx = {"nor": {}, "fly": {}, "room": {}}
     for (kind, key), fut in jobs.items():
         ctx[kind][key] = data_uri(fut.result())

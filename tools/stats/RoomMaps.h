@@ -25,5 +25,6 @@ private:
 };
 
 // Share 0..1 of the map's accepted throws that score, for strengths in the wind bin
-// [WIND_LOW + bin, WIND_LOW + bin + 1) (the top bin takes 12.0 too); -1 when no cell is accepted.
+// [WIND_LOW + bin, WIND_LOW + bin + 1) (the top bin takes the range's top too); -1 when no cell is
+// accepted.
 double BinScoringShare(const OutcomeMap& map, int bin);

@@ -27,6 +27,18 @@ std::string HtmlText(const std::string& text) {
     return out;
 }
 
+double TextWidth(const std::string& text, double size) {
+    double units = 0;
+    for (const char c : text) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if ((b & 0xC0) == 0x80) continue; // a UTF-8 continuation byte
+        units += (c == ' ' || c == '.' || c == ',' || c == ':' || c == 'i' || c == 'l' || c == '1') ? 0.34
+                 : (c == 'm' || c == 'w' || c == '%' || c == 'M' || c == 'W' || b >= 0x80)          ? 0.9
+                                                                                                    : 0.6;
+    }
+    return units * size;
+}
+
 Svg::Svg(double width, double height, const std::string& title)
     : m_fWidth(width), m_fHeight(height), m_sTitle(title) {}
 
@@ -59,6 +71,10 @@ void Svg::text(double x, double y, const std::string& text, const char* anchor, 
                const char* extra) {
     m_sBody += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
                Num(size) + "\" " + extra + ">" + HtmlText(text) + "</text>";
+}
+
+void Svg::polygon(const std::string& points, const char* fill, const char* extra) {
+    m_sBody += "<polygon fill=\"" + std::string(fill) + "\" points=\"" + points + "\" " + extra + "/>";
 }
 
 void Svg::polyline(const std::string& points, const char* stroke, double width) {

@@ -6,6 +6,10 @@
 
 std::string HtmlText(const std::string& text); // &, <, >, " escaped
 
+// About how wide `text` is at font size `size` in a sans-serif face, in the same units: for fitting
+// labels, so they neither clip nor overlap. Errs on the wide side.
+double TextWidth(const std::string& text, double size);
+
 class Svg {
 public:
     // `title` is read out by screen readers and shown as the picture's tooltip.
@@ -20,6 +24,7 @@ public:
               const char* extra = "");
     void polyline(const std::string& points, const char* stroke, double width = 1.5);
     void raw(const std::string& markup) { m_sBody += markup; }
+    void polygon(const std::string& points, const char* fill, const char* extra = "");
 
     std::string str() const;
 

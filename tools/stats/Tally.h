@@ -1,137 +1,182 @@
 #pragma once
-// Everything the report shows, gathered in one streaming pass over the rows. The state is fixed in
-// size: counters per room and animal, wind bins, a fixed-size sample of throws per room and animal
-// for the scatter, a thinned series of the balance and the first bad rows; nothing grows with the
-// number of rows.
+// Everything the report shows, gathered in one streaming pass over the rows of one file, and
+// merged file after file. Fixed in size but for the list of runs (a few figures each): counters
+// per room and animal, wind bins, a sample of throws per room and animal for the scatter, the
+// balance lines of a sample of runs, the hit rate by throw number within a visit, the first bad rows.
 //
+// Runs: a run of the game is the rows of one file between a header line, a change of the run's id
+// and a frame that does not rise (files written before the run's id was recorded: runs appended to
+// one file are told apart by their frames starting again). Play time: a run's frames at 60 a second.
+// Visits: the throws of one run in one room in a row; a new one where the room changes or where the
+// game began its streak again after a scoring throw (the room was left and entered again).
 // Streaks: consecutive scoring throws of one room and animal (or of one room, or of all) within one
-// run of the game; a streak ends at a throw that does not score, at a throw elsewhere, at a new
-// streak the game began (streak 1) and at the end of the run. Runs: each file, and within a file a
-// new run wherever the frame count starts again (records of several runs appended to one file).
-// Play time: the frames of each run at 60 a second, from its start to each throw.
+// run; a streak ends at a throw that does not score, at a throw elsewhere, at a new streak the game
+// began and at the end of the run.
+// Samples are chosen by a hash of the file's number and the row's (or the run's), never by the order
+// of reading, so a report is the same whatever the number of threads.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "Catalog.h"
 #include "ThrowRows.h"
-#include "core/GameConstants.h"
 
-constexpr int ALL_LEVELS = LEVEL_COUNT;   // group index of "every room"
-constexpr int ALL_ANIMALS = ANIMAL_COUNT; // group index of "every animal"
-constexpr int STREAK_BUCKETS = 21;        // lengths 1..20, then "21 or more"
-constexpr int WIND_LOW = -12;             // the lowest wind bin: -12 <= strength < -11
-constexpr int WIND_BINS = 24;             // up to 11 <= strength <= 12
-constexpr int SAMPLE_SIZE = 600;          // throws kept per room and animal for the scatter
-constexpr int SERIES_SIZE = 1024;         // points of the balance series
-constexpr int BAD_ROWS_NAMED = 100;       // bad rows named one by one; the rest are counted
+constexpr int ALL_LEVELS = ROOM_COUNT;    // group index of "every room" (rooms are 0-based here)
+constexpr int ALL_ANIMALS = ANIMAL_KINDS; // group index of "every animal"
+constexpr int GROUP_LEVELS = ROOM_COUNT + 1;
+constexpr int GROUP_ANIMALS = ANIMAL_KINDS + 1;
+constexpr int STREAK_BUCKETS = 21;   // lengths 1..20, then "21 or more"
+constexpr int SAMPLE_SIZE = 600;     // throws kept per room and animal for the scatter
+constexpr int LEARN_BUCKETS = 30;    // throws 1..29 of a visit, then 30 and later
+constexpr int SHOWN_RUNS = 24;       // runs whose balance is drawn
+constexpr int RUN_LINE_POINTS = 128; // points of a run's balance line at most
+constexpr int BAD_ROWS_NAMED = 100;  // bad rows named one by one; the rest are counted
+
+// The group indices: each room (level number - 1), then every room; each animal, then every animal.
+constexpr NumberRange GroupLevels() {
+    return {0, ALL_LEVELS};
+}
+constexpr NumberRange GroupAnimals() {
+    return {0, ALL_ANIMALS};
+}
 
 struct GroupTally {
     int64_t                             throws = 0, scored = 0;
     std::array<int64_t, 4>              outcomes{}; // by ThrowOutcome
     int64_t                             streaks = 0, longest = 0;
     std::array<int64_t, STREAK_BUCKETS> lengths{}; // streaks by length
+    int64_t runs = 0, runsNeverScored = 0;         // runs that threw here; of them, never scoring
     // The streak under way: its length and the row it last grew on.
     int64_t openRun = 0, lastRow = -2;
 };
 
-struct WindBin {
+struct Hits {
     int64_t throws = 0, scored = 0;
 };
 
 struct SampledThrow {
+    uint64_t     key;      // the smallest keys are kept
     float        angle;    // degrees
     float        strength; // signed
     ThrowOutcome outcome;
 };
 
-struct SeriesPoint {
-    double  seconds; // play time
-    int64_t throwNumber;
-    int     points;
-};
-
 struct Milestone {
-    int64_t throwNumber = 0; // 1-based; 0: not yet
+    int64_t throws = 0; // throws of the run up to it, 1-based; 0: not reached
     double  seconds = 0;
 };
 
+// One run's figures, kept for the per-run table and its medians.
+struct RunFigures {
+    uint32_t                            file = 0;              // index into the input files
+    int64_t                             firstLine = 0;         // of its first row in the file
+    std::string                         id, version, platform; // empty for files written before them
+    int64_t                             throws = 0, scored = 0;
+    double                              seconds = 0; // play time up to its last throw
+    int64_t                             firstWall = 0, lastWall = 0;
+    int                                 firstPoints = 0, lastPoints = 0;
+    std::array<Hits, ROOM_COUNT>        rooms{};
+    std::array<Milestone, ANIMAL_KINDS> reached{};     // the balance first at the animal's price
+    std::array<Milestone, ANIMAL_KINDS> firstThrown{}; // the animal's first throw
+    std::array<bool, ANIMAL_KINDS>      startedWith{}; // the balance was there before its first throw
+};
+
+// A run's balance after its throws, thinned evenly, for the chart.
+struct RunLine {
+    uint64_t                           key;
+    uint32_t                           file;
+    int64_t                            firstLine;
+    std::vector<std::pair<float, int>> points; // play seconds, balance
+};
+
 struct BadRow {
-    size_t      file; // index into the input files
+    uint32_t    file;
     int64_t     line;
     std::string reason;
 };
 
+// Which rows count: those whose wall clock is within [since, until].
+struct Period {
+    int64_t since = INT64_MIN, until = INT64_MAX;
+    bool    contains(int64_t second) const { return second >= since && second <= until; }
+};
+
 class Tally {
 public:
-    Tally();
-    // A new run begins (a new file, or the frame count started again).
-    void startRun();
-    // One good row; a row whose frame does not follow the previous one starts a run first.
-    void add(const ThrowRow& row);
-    void badRow(size_t file, int64_t line, const std::string& reason);
-    // Closes the streaks under way; call once, after the last row.
+    Tally(uint32_t file = 0, Period period = {});
+
+    // A header line: the run under way ends.
+    void header() { closeRun(); }
+    // One good row, at `line` of its file.
+    void add(const ThrowRow& row, int64_t line);
+    void badRow(int64_t line, const std::string& reason);
+    // Closes the run and the streaks under way; call once, after the file's last row.
     void finish();
+    // Adds a finished tally of files read after all of this one's.
+    void merge(const Tally& other);
 
     const GroupTally& group(int level, int animal) const { return m_aGroups[size_t(level)][size_t(animal)]; }
-    const WindBin&    wind(int level, int animal, int bin) const {
-           return m_aWind[size_t(level)][size_t(animal)][size_t(bin)];
+    const Hits&       wind(int level, int animal, int bin) const {
+              return m_aWind[size_t(level)][size_t(animal)][size_t(bin)];
     }
+    const Hits& learning(int level, int bucket) const { return m_aLearning[size_t(level)][size_t(bucket)]; }
     const std::vector<SampledThrow>& sample(int level, int animal) const {
         return m_aSamples[size_t(level)][size_t(animal)];
     }
-    int64_t seenForSample(int level, int animal) const { return m_aSeen[size_t(level)][size_t(animal)]; }
-    // The balance after a throw, thinned to at most SERIES_SIZE points, and the last throw's.
-    const std::vector<SeriesPoint>& series() const { return m_aSeries; }
-    const SeriesPoint&              lastPoint() const { return m_last; }
-    const Milestone&                reached(int animal) const { return m_aReached[size_t(animal)]; }
-    const Milestone&                firstThrown(int animal) const { return m_aFirstThrown[size_t(animal)]; }
-    const std::vector<BadRow>&      badRows() const { return m_aBadRows; }
+    const std::vector<RunFigures>& runs() const { return m_aRuns; }
+    const std::vector<RunLine>&    runLines() const { return m_aRunLines; } // by key
+    const std::vector<BadRow>&     badRows() const { return m_aBadRows; }
 
     int64_t throws() const { return m_nThrows; }
     int64_t bad() const { return m_nBad; }
-    int64_t runs() const { return m_nRuns; }
+    int64_t outsidePeriod() const { return m_nOutside; }
     int64_t beyondMap() const { return m_nBeyondMap; }
-    double  playSeconds() const { return m_fDoneSeconds + m_fRunSeconds; }
-    int     firstPoints() const { return m_nFirstPoints; }
-    int     lastPoints() const { return m_nLastPoints; }
-    int64_t firstWallSecond() const { return m_nFirstWall; }
+    double  playSeconds() const { return m_fPlaySeconds; }
+    int64_t firstWallSecond() const { return m_nFirstWall; } // of the rows counted; 0 without any
     int64_t lastWallSecond() const { return m_nLastWall; }
 
-    // The wind bin of a strength; -1 beyond the map's -12 to 12.
+    // The wind bin of a strength; -1 beyond the maps' range.
     static int WindBinOf(float strength);
 
 private:
-    void        beginRun();
+    struct OpenRun {
+        bool                                                   open = false;
+        RunFigures                                             figures;
+        int64_t                                                lastFrame = -1;
+        int64_t                                                ordinal = 0; // runs of the file before it
+        std::array<std::array<Hits, ANIMAL_KINDS>, ROOM_COUNT> groups{};
+        int                                                    visitLevel = 0; // 0: no visit yet
+        int64_t                                                visitThrows = 0;
+        bool                                                   lastScored = false;
+        int nextPrice = INT32_MIN; // the lowest price the run has still to reach
+        std::vector<std::pair<float, int>> line;
+        int64_t                            lineStride = 1;
+    };
+
+    void        openRun(const ThrowRow& row, int64_t line);
+    void        closeRun();
     void        growStreak(GroupTally& g, bool scored, bool gameBegan);
     static void closeStreak(GroupTally& g);
-    void        keepSample(int level, int animal, const ThrowRow& row);
-    void        keepSeries(const SeriesPoint& point);
+    void        keepSample(int level, int animal, const ThrowRow& row, int64_t line);
+    void        keepLinePoint(float seconds, int points);
+    void        offerRunLine(RunLine line);
 
-    std::array<std::array<GroupTally, ANIMAL_COUNT + 1>, LEVEL_COUNT + 1>             m_aGroups{};
-    std::array<std::array<std::array<WindBin, WIND_BINS>, ANIMAL_COUNT>, LEVEL_COUNT> m_aWind{};
-    std::array<std::array<std::vector<SampledThrow>, ANIMAL_COUNT>, LEVEL_COUNT>      m_aSamples;
-    std::array<std::array<int64_t, ANIMAL_COUNT>, LEVEL_COUNT>                        m_aSeen{};
-    std::vector<SeriesPoint>                                                          m_aSeries;
-    int64_t                                                                           m_nSeriesStride = 1;
-    SeriesPoint                                                                       m_last{0, 0, 0};
-    std::array<Milestone, ANIMAL_COUNT> m_aReached{}, m_aFirstThrown{};
-    std::vector<BadRow>                 m_aBadRows;
+    uint32_t                                                                      m_nFile;
+    uint64_t                                                                      m_nFileKey;
+    Period                                                                        m_period;
+    std::array<std::array<GroupTally, GROUP_ANIMALS>, GROUP_LEVELS>               m_aGroups{};
+    std::array<std::array<std::array<Hits, WIND_BINS>, ANIMAL_KINDS>, ROOM_COUNT> m_aWind{};
+    std::array<std::array<Hits, LEARN_BUCKETS>, GROUP_LEVELS>                     m_aLearning{};
+    std::array<std::array<std::vector<SampledThrow>, ANIMAL_KINDS>, ROOM_COUNT>   m_aSamples;
+    std::vector<RunFigures>                                                       m_aRuns;
+    std::vector<RunLine>                                                          m_aRunLines;
+    std::vector<BadRow>                                                           m_aBadRows;
+    OpenRun                                                                       m_run;
 
-    uint64_t m_nRandom = 0x9E3779B97F4A7C15ull; // the sample's generator: fixed, so a report repeats
-    int64_t  m_nThrows = 0, m_nBad = 0, m_nRuns = 0, m_nBeyondMap = 0;
-    int64_t  m_nRow = 0;           // advances by one per row and by two at a new run
-    int64_t  m_nLastFrame = -1;    // the run's last frame; -1 before its first row
-    bool     m_bRunPending = true; // the next row begins a run
-    double   m_fDoneSeconds = 0;   // play time of the runs before this one
-    double   m_fRunSeconds = 0;    // this run's, up to its last throw
-    int      m_nFirstPoints = 0, m_nLastPoints = 0;
-    int64_t  m_nFirstWall = 0, m_nLastWall = 0;
+    int64_t m_nThrows = 0, m_nBad = 0, m_nOutside = 0, m_nBeyondMap = 0;
+    int64_t m_nRow = 0; // advances by one per row and by two at a new run
+    double  m_fPlaySeconds = 0;
+    int64_t m_nFirstWall = 0, m_nLastWall = 0;
 };
-
-// The 95% Wilson score interval of k successes in n trials (0 to 1 when n is 0).
-struct Interval {
-    double low, high;
-};
-Interval WilsonInterval(int64_t k, int64_t n);

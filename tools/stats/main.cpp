@@ -1,278 +1,168 @@
 // tumblepaw-stats: reads throw records (the --throws files of the game's hosts) in one streaming
-// pass and writes a self-contained HTML report and a CSV summary of how the rooms are played,
-// beside what each room allows (its outcome map).
+// pass and writes a self-contained HTML report, a CSV summary in long form and a wide CSV table of
+// how the rooms are played, per run of the game and beside what each room allows (its outcome map).
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "CsvReader.h"
+#include "Options.h"
+#include "Outputs.h"
+#include "Reading.h"
 #include "Report.h"
 #include "RoomArt.h"
-#include "engine/platform/RegularFile.h"
 
 namespace {
 
-constexpr int     EXIT_INCOMPLETE = 1; // some input could not be read, or an output not written
-constexpr int     EXIT_BAD_ARGUMENT = 2;
+constexpr int EXIT_INCOMPLETE = 1; // an input could not be read or gave no throws, or an output not written
+constexpr int EXIT_BAD_ARGUMENT = 2;
 constexpr int64_t PROGRESS_BYTES = 8 << 20; // inputs above this show their progress
-
-const char* const USAGE =
-    "usage: tumblepaw-stats [--html FILE] [--csv FILE] [--assets DIR] FILE...\n"
-    "\n"
-    "Reads throw records (the CSV files --throws writes; '-' reads standard input) and writes a report\n"
-    "of how the rooms are played: per room and animal the throws, the hit rate with its 95% Wilson score\n"
-    "interval, the share of each outcome, the longest streak and the lengths of streaks; the hit rate\n"
-    "per bin of wind strength beside the share of angles that score in that wind on the room's outcome\n"
-    "map (the track tool's map: the game's tracks and the rooms' own decisions); the angles thrown on\n"
-    "that map; the balance over play time and when each animal's price was reached.\n"
-    "\n"
-    "  --html FILE   the report page, one file with its plots inline (default throws-report.html)\n"
-    "  --csv FILE    the summary, a number a row: section,level,animal,group,measure,value\n"
-    "                (default throws-summary.csv)\n"
-    "  --assets DIR  asset root holding Resource/, for the animals' widths (default: the assets/\n"
-    "                folder found above the program or the current directory; 112 without it)\n"
-    "  --help        this text\n"
-    "\n"
-    "Rows that are not throws are counted and named (file and line) on the page, in the summary and\n"
-    "on standard error; large inputs show their progress there. Both outputs are written whole or\n"
-    "not at all. Exit status: 0 done, 1 an input could not be read or an output not written (the rest\n"
-    "was done), 2 bad arguments.\n";
-
-struct Options {
-    std::vector<std::string> files;
-    std::string              html = "throws-report.html";
-    std::string              csv = "throws-summary.csv";
-    std::string              assets;
-};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "tumblepaw-stats: %s\n", message.c_str());
     return EXIT_BAD_ARGUMENT;
 }
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error, bool& help) {
-    bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (!onlyFiles && (arg == "--help" || arg == "-h")) {
-            help = true;
-            return true;
-        }
-        if (!onlyFiles && arg == "--") {
-            onlyFiles = true;
-            continue;
-        }
-        if (!onlyFiles && (arg == "--html" || arg == "--csv" || arg == "--assets")) {
-            if (i + 1 >= argc || !*argv[i + 1]) {
-                error = arg + " needs a value";
-                return false;
-            }
-            const std::string value = argv[++i];
-            (arg == "--html" ? options.html : arg == "--csv" ? options.csv : options.assets) = value;
-            continue;
-        }
-        if (!onlyFiles && arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option '" + arg + "' (see --help)";
-            return false;
-        }
-        options.files.push_back(arg);
-    }
-    if (options.files.empty()) {
-        error = "give one or more files of throw records (see --help)";
-        return false;
-    }
-    struct stat info {};
-    if (!options.assets.empty() && (stat(options.assets.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
-        error = "--assets '" + options.assets + "' is not a folder";
-        return false;
-    }
-    if (options.html == options.csv) {
-        error = "--html and --csv name the same file";
-        return false;
-    }
-    return true;
-}
-
-// Progress on standard error for large inputs: one line rewritten on a terminal, else a line a tenth.
+// Progress on standard error while the inputs are read: one line rewritten on a terminal, else a
+// line a tenth. Its own thread, so a single large file shows it too.
 class Progress {
 public:
-    explicit Progress(int64_t totalBytes)
-        : m_nTotal(totalBytes), m_bShow(totalBytes > PROGRESS_BYTES), m_bTerminal(isatty(2) == 1) {}
-    void update(int64_t bytes, int64_t rows) {
-        if (!m_bShow) return;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_last < std::chrono::milliseconds(250)) return;
-        m_last = now;
-        const int tenth = int(bytes * 10 / m_nTotal);
-        if (!m_bTerminal && tenth <= m_nTenth) return;
-        m_nTenth = tenth;
-        std::fprintf(stderr, "%stumblepaw-stats: %3d%% read, %lld rows%s", m_bTerminal ? "\r" : "",
-                     int(bytes * 100 / m_nTotal), static_cast<long long>(rows), m_bTerminal ? "" : "\n");
-        m_bLine = m_bTerminal;
+    Progress(int64_t totalBytes, const std::atomic<int64_t>& bytes) : m_nTotal(totalBytes), m_bytes(bytes) {
+        if (totalBytes > PROGRESS_BYTES) m_thread = std::thread([this] { run(); });
     }
-    void done() {
+    ~Progress() { stop(); }
+    void stop() {
+        if (!m_thread.joinable()) return;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_bStop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
         if (m_bLine) std::fputc('\n', stderr);
-        m_bLine = false;
     }
 
 private:
-    int64_t                               m_nTotal;
-    bool                                  m_bShow, m_bTerminal, m_bLine = false;
-    int                                   m_nTenth = -1;
-    std::chrono::steady_clock::time_point m_last{};
+    void run() {
+        const bool                   terminal = isatty(2) == 1;
+        int                          shownTenth = -1;
+        std::unique_lock<std::mutex> hold(m_lock);
+        while (!m_wake.wait_for(hold, std::chrono::milliseconds(250), [this] { return m_bStop; })) {
+            const int64_t bytes = m_bytes.load();
+            const int     tenth = int(bytes * 10 / m_nTotal);
+            if (!terminal && tenth <= shownTenth) continue;
+            shownTenth = tenth;
+            std::fprintf(stderr, "%stumblepaw-stats: %3d%% read (%lld of %lld MB)%s", terminal ? "\r" : "",
+                         int(bytes * 100 / m_nTotal), static_cast<long long>(bytes >> 20),
+                         static_cast<long long>(m_nTotal >> 20), terminal ? "" : "\n");
+            m_bLine = terminal;
+        }
+    }
+
+    int64_t                     m_nTotal;
+    const std::atomic<int64_t>& m_bytes;
+    std::thread                 m_thread;
+    std::mutex                  m_lock;
+    std::condition_variable     m_wake;
+    bool                        m_bStop = false, m_bLine = false;
 };
-
-// Reads one file into the tally.
-void ReadFile(std::FILE* in, size_t index, Report& report, Progress& progress, int64_t& bytesBefore) {
-    InputFile& file = report.files[index];
-    Tally&     tally = report.tally;
-    CsvReader  reader(in);
-    tally.startRun();
-    ThrowColumns columns;
-    bool         haveHeader = false;
-    std::string  error;
-    ThrowRow     row;
-    for (CsvReader::Status status; (status = reader.next()) != CsvReader::Status::End;) {
-        if (status == CsvReader::Status::Bad) {
-            if (!haveHeader) {
-                file.problem = "line " + std::to_string(reader.line()) + ": " + reader.badReason() +
-                               "; not read as throw records";
-                file.unreadable = true;
-                return;
-            }
-            ++file.bad;
-            tally.badRow(index, reader.line(), reader.badReason());
-            continue;
-        }
-        if (reader.blankLine()) continue;
-        if (!haveHeader) {
-            if (!columns.readHeader(reader.fields(), error)) {
-                file.problem =
-                    "line " + std::to_string(reader.line()) + ": " + error + "; not read as throw records";
-                file.unreadable = true;
-                return;
-            }
-            haveHeader = true;
-            continue;
-        }
-        if (columns.isHeader(reader.fields())) {
-            ++file.repeatedHeaders;
-            tally.startRun();
-            continue;
-        }
-        if (columns.readRow(reader.fields(), row, error)) {
-            ++file.rows;
-            tally.add(row);
-        } else {
-            ++file.bad;
-            tally.badRow(index, reader.line(), error);
-        }
-        if (((file.rows + file.bad) & 0x3FFF) == 0)
-            progress.update(bytesBefore + reader.bytesRead(), tally.throws());
-    }
-    bytesBefore += reader.bytesRead();
-    if (reader.readError()) {
-        file.problem =
-            "read error after " + std::to_string(reader.bytesRead()) + " bytes: " + std::strerror(errno);
-        file.unreadable = true;
-    } else if (!haveHeader) {
-        file.problem = "empty: no header, no throws";
-    } else if (file.rows == 0 && file.bad == 0) {
-        file.problem = "a header only: no throws";
-    }
-}
-
-// Writes `text` to `path` through a temporary file in the same folder, so the file is whole or
-// unchanged. A report is an ordinary file (0666 less the umask), not one as private as the game's.
-bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-    const eng::ReplaceRules rules{eng::ReplaceRules::Place::Replace, 0666, false, 0755, false};
-    std::string             why;
-    if (eng::replaceFile(path, text, rules, why)) return true;
-    error = "cannot write '" + path + "': " + std::strerror(errno);
-    return false;
-}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN); // a reader of standard output that leaves is a write error, said
     Options     options;
     std::string error;
-    bool        help = false;
-    if (!ParseOptions(argc, argv, options, error, help)) return Fail(error);
-    if (help) {
+    switch (ParseOptions(argc, argv, options, error)) {
+    case Parsed::Help:
         std::fputs(USAGE, stdout);
         return 0;
+    case Parsed::Error:
+        return Fail(error);
+    case Parsed::Run:
+        break;
     }
 
-    Report  report;
-    int64_t totalBytes = 0;
-    for (const std::string& path : options.files) {
+    // The inputs, each file once however often it is named.
+    Report report;
+    report.period = options.period;
+    report.since = options.since;
+    report.until = options.until;
+    std::vector<std::pair<std::string, FileId>> ids;
+    int64_t                                     totalBytes = 0;
+    for (size_t i = 0; i < options.files.size(); ++i) {
         InputFile file;
-        file.path = path;
-        report.files.push_back(file);
+        file.path = options.files[i];
+        file.label = options.fileLabels[i];
+        const FileId id = file.path == "-" ? IdOfDescriptor(0) : IdOfPath(file.path);
+        for (size_t j = 0; j < ids.size() && file.sameAs < 0; ++j)
+            if (id == ids[j].second || (file.path == "-" && ids[j].first == "-")) file.sameAs = int(j);
         struct stat info {};
-        if (path != "-" && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (file.sameAs < 0 && file.path != "-" && stat(file.path.c_str(), &info) == 0 &&
+            S_ISREG(info.st_mode))
             totalBytes += info.st_size;
+        ids.emplace_back(file.path, id);
+        report.files.push_back(file);
     }
-    Progress progress(totalBytes);
-    int64_t  bytesRead = 0;
-    for (size_t i = 0; i < report.files.size(); ++i) {
-        InputFile& file = report.files[i];
-        if (file.path == "-") {
-            ReadFile(stdin, i, report, progress, bytesRead);
-            continue;
-        }
-        struct stat info {};
-        std::FILE*  in = stat(file.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)
-                             ? nullptr
-                             : std::fopen(file.path.c_str(), "rb");
-        if (!in) {
-            file.problem =
-                std::string("cannot read: ") + (S_ISDIR(info.st_mode) ? "a folder" : std::strerror(errno));
-            file.unreadable = true;
-            continue;
-        }
-        ReadFile(in, i, report, progress, bytesRead);
-        std::fclose(in);
-    }
-    report.tally.finish();
-    progress.done();
+    std::vector<Output> outputs = {
+        {"--html", options.html, "", ""}, {"--csv", options.csv, "", ""}, {"--wide", options.wide, "", ""}};
+    if (!CheckOutputs(outputs, ids, error)) return Fail(error);
 
-    RoomMaps          maps(options.assets.empty() ? FindAssetRoot() : options.assets);
-    const std::string summary = CsvSummary(report, maps);
-    const std::string page = HtmlReport(report, maps);
+    for (const std::string& name : options.labels.empty() ? std::vector<std::string>{""} : options.labels)
+        report.labels.push_back({name, Tally(0, options.period)});
+    std::atomic<int64_t> bytes{0};
+    {
+        Progress progress(totalBytes, bytes);
+        ReadAll(report.files, options.period, options.jobs, bytes, [&](uint32_t index, Tally& tally) {
+            report.labels[size_t(report.files[index].label)].tally.merge(tally);
+        });
+    }
+    for (const LabelPart& part : report.labels)
+        report.all.merge(part.tally);
 
     bool incomplete = false;
     for (const InputFile& file : report.files) {
-        if (!file.problem.empty())
+        if (file.sameAs >= 0)
+            std::fprintf(stderr, "tumblepaw-stats: %s: the same file as %s; read once\n", file.path.c_str(),
+                         report.files[size_t(file.sameAs)].path.c_str());
+        else if (!file.problem.empty())
             std::fprintf(stderr, "tumblepaw-stats: %s: %s\n", file.path.c_str(), file.problem.c_str());
         incomplete |= file.unreadable;
     }
-    const Tally& tally = report.tally;
-    for (const BadRow& bad : tally.badRows())
+    const Tally& all = report.all;
+    for (const BadRow& bad : all.badRows())
         std::fprintf(stderr, "tumblepaw-stats: %s, line %lld: %s\n", report.files[bad.file].path.c_str(),
                      static_cast<long long>(bad.line), bad.reason.c_str());
-    if (tally.bad() > int64_t(tally.badRows().size()))
+    if (all.bad() > int64_t(all.badRows().size()))
         std::fprintf(stderr, "tumblepaw-stats: ... and %lld more bad rows\n",
-                     static_cast<long long>(tally.bad() - int64_t(tally.badRows().size())));
-    if (!maps.note().empty()) std::fprintf(stderr, "tumblepaw-stats: %s\n", maps.note().c_str());
-
-    for (const auto& [path, text] : {std::pair{options.csv, &summary}, std::pair{options.html, &page}}) {
-        if (!WriteWhole(path, *text, error)) {
-            std::fprintf(stderr, "tumblepaw-stats: %s\n", error.c_str());
-            incomplete = true;
-        }
+                     static_cast<long long>(all.bad() - int64_t(all.badRows().size())));
+    if (all.throws() == 0) {
+        std::fprintf(stderr, "tumblepaw-stats: no throws in the input%s: no report written\n",
+                     all.outsidePeriod() ? " within --since/--until" : "");
+        return EXIT_INCOMPLETE;
     }
-    std::fprintf(stderr, "tumblepaw-stats: %lld throws, %lld bad rows, from %zu file(s): %s, %s\n",
-                 static_cast<long long>(tally.throws()), static_cast<long long>(tally.bad()),
-                 report.files.size(), options.html.c_str(), options.csv.c_str());
+
+    RoomMaps maps(options.assets.empty() ? FindAssetRoot() : options.assets);
+    outputs[0].text = HtmlReport(report, maps);
+    outputs[1].text = CsvSummary(report, maps);
+    outputs[2].text = WideCsv(report);
+    if (!maps.note().empty()) std::fprintf(stderr, "tumblepaw-stats: %s\n", maps.note().c_str());
+    if (!WriteOutputs(outputs, error)) {
+        std::fprintf(stderr, "tumblepaw-stats: %s\n", error.c_str());
+        return EXIT_INCOMPLETE;
+    }
+    std::fprintf(stderr,
+                 "tumblepaw-stats: %lld throws in %zu runs, %lld bad rows, from %zu file(s): %s, %s, %s\n",
+                 static_cast<long long>(all.throws()), all.runs().size(), static_cast<long long>(all.bad()),
+                 report.files.size(), options.html.c_str(), options.csv.c_str(), options.wide.c_str());
     return incomplete ? EXIT_INCOMPLETE : 0;
 }

@@ -1,5 +1,6 @@
 #include "Animals.h"
 
+#include <array>
 #include <cassert>
 #include <filesystem>
 
@@ -8,16 +9,25 @@
 namespace fs = std::filesystem;
 
 const AnimalKind& Animal(int nAnimal) {
-    // The wind factors are the play screen's: light animals drift further.
-    static const AnimalKind s_aAnimals[ANIMAL_COUNT] = {
-        {"yellowcat", "yellow cat", 1.0f},
-        {"blackcat", "black cat", 0.7f},
-        {"whitecat", "white cat", 1.0f},
-        {"dog", "dog", 1.5f},
-        {"rat", "rat", 2.0f},
-    };
-    assert(nAnimal >= 0 && nAnimal < ANIMAL_COUNT && "the options keep --animal within 0..4");
-    return s_aAnimals[nAnimal];
+    // The catalog's rows: the wind factors are the play screen's.
+    static const std::array<AnimalKind, ANIMAL_COUNT> s_aAnimals = [] {
+        std::array<AnimalKind, ANIMAL_COUNT> aAnimals{};
+        for (int i = 0; i < ANIMAL_COUNT; ++i)
+            aAnimals[size_t(i)] = {ANIMALS[i].atlas, ANIMALS[i].name, ANIMALS[i].windFactor};
+        return aAnimals;
+    }();
+    assert(nAnimal >= 0 && nAnimal < ANIMAL_COUNT && "the options keep --animal within the catalog");
+    return s_aAnimals[size_t(nAnimal)];
+}
+
+std::string AnimalList(bool bNumbered) {
+    std::string strList;
+    for (const AnimalRow& animal : ANIMALS) {
+        if (!strList.empty()) strList += ", ";
+        if (bNumbered) strList += std::to_string(animal.index) + " ";
+        strList += animal.name;
+    }
+    return strList;
 }
 
 bool ReadAnimalWidth(const std::string& strAssetRoot, int nAnimal, float& fWidth, std::string& strNote) {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/GameConstants.h" // ANIMAL_COUNT
+#include "core/Catalog.h" // ANIMAL_COUNT, ANIMALS
 
-// The five animals as the play screen knows them (index 0..4).
+// An animal of the catalog as the tools name it (index 0..ANIMAL_COUNT - 1).
 struct AnimalKind {
     const char* m_szAtlas;     // atlas and frame prefix, "yellowcat" for Resource/yellowcat.plist
     const char* m_szName;      // for titles
@@ -18,3 +18,6 @@ constexpr float FALLBACK_ANIMAL_WIDTH = 112.0f;
 // The content width of the animal's first flight frame (its sprite's width, design units at scale 1).
 // Returns false with strNote saying what was missing when the atlas or the frame is not there.
 bool ReadAnimalWidth(const std::string& strAssetRoot, int nAnimal, float& fWidth, std::string& strNote);
+
+// "0 yellow cat, 1 black cat, ..., 4 rat" ("I name" pairs) or "yellow cat, black cat, ..., rat".
+std::string AnimalList(bool bNumbered);

@@ -6,15 +6,14 @@
 
 #include "Animals.h"
 #include "BitmapFont.h"
-#include "levels/Rooms.h"
+#include "core/Catalog.h"
 
 namespace {
 
-// A cell is 6 x 3 pixels: a degree across, a tenth of strength up.
-constexpr int CELL_WIDTH = 6;
-constexpr int CELL_HEIGHT = 3;
-constexpr int PLOT_LEFT = 100;
-constexpr int PLOT_TOP = 100;
+constexpr int CELL_WIDTH = MAP_CELL_WIDTH;
+constexpr int CELL_HEIGHT = MAP_CELL_HEIGHT;
+constexpr int PLOT_LEFT = MAP_PLOT_LEFT;
+constexpr int PLOT_TOP = MAP_PLOT_TOP;
 constexpr int PLOT_WIDTH = MAP_COLUMNS * CELL_WIDTH;
 constexpr int PLOT_HEIGHT = MAP_ROWS * CELL_HEIGHT;
 constexpr int PLOT_RIGHT = PLOT_LEFT + PLOT_WIDTH;
@@ -58,7 +57,7 @@ void FillMark(Canvas& canvas, int nLeft, int nTop, int nWidth, int nHeight, MapM
 }
 
 const char* RoomName(int nLevel) {
-    const Room* pRoom = RoomOfLevel(nLevel);
+    const RoomRow* pRoom = RoomOfLevel(nLevel);
     return pRoom ? pRoom->cardName : "no room";
 }
 
@@ -170,8 +169,8 @@ void DrawLegend(Canvas& canvas, const OutcomeMap& map, double dPlane, double dBa
     BandLine(canvas, LEGEND_LEFT, LEGEND_LEFT + 32, nTop + 7);
     DrawText(canvas, TEXT_LEFT, nTop, "wind met in play", INK, TEXT_SCALE);
     nTop += LINE;
-    std::snprintf(szLine, sizeof szLine, "up to 5.99 x %.1f = %.2f", static_cast<double>(fFactor),
-                  static_cast<double>(PlayBandStrength(map.m_nAnimal)));
+    std::snprintf(szLine, sizeof szLine, "up to %.2f x %.1f = %.2f", static_cast<double>(WIND_SPEED_MAX),
+                  static_cast<double>(fFactor), static_cast<double>(PlayBandStrength(map.m_nAnimal)));
     DrawText(canvas, TEXT_LEFT, nTop, szLine, INK, TEXT_SCALE);
 
     nTop += 2 * LINE;
@@ -187,7 +186,7 @@ void DrawLegend(Canvas& canvas, const OutcomeMap& map, double dPlane, double dBa
     std::snprintf(szLine, sizeof szLine, "box: %g x frame scale", static_cast<double>(map.m_fSpriteWidth));
     DrawText(canvas, LEGEND_LEFT, nTop, szLine, INK, TEXT_SCALE);
     nTop += LINE;
-    DrawText(canvas, LEGEND_LEFT, nTop, "judged at frame 40", INK, TEXT_SCALE);
+    DrawText(canvas, LEGEND_LEFT, nTop, "judged at frame " + std::to_string(CHECK_FRAME), INK, TEXT_SCALE);
 }
 
 } // namespace

@@ -4,15 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "Animals.h"
-
-namespace {
-
-// The fan's top speed in play.
-constexpr float MAX_FAN_SPEED = 5.99f;
-
-} // namespace
-
 ThrowJudgement JudgeCurrentTrack(TrackMaker& maker, int nLevel, float fSpriteWidth) {
     // The arrays hold 81 entries; only the first 51 are written, so the one after the track is 0.
     return JudgeThrow(nLevel, maker.m_aTrackX, maker.m_aTrackY, maker.m_aTrackScale, maker.GetRealFrameNum(),
@@ -92,7 +83,9 @@ OutcomeMap ComputeOutcomeMap(TrackMaker& maker, int nLevel, int nAnimal, float f
 }
 
 float PlayBandStrength(int nAnimal) {
-    return MAX_FAN_SPEED * Animal(nAnimal).m_fWindFactor;
+    const AnimalRow* animal = AnimalOf(nAnimal);
+    assert(animal && "an animal of the catalog");
+    return WIND_SPEED_MAX * animal->windFactor;
 }
 
 double ScoringShare(const OutcomeMap& map, float fMaxStrength) {

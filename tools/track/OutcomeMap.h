@@ -14,11 +14,10 @@ enum class MapMark { Refused, Clean, Graze, Struck, Missed, CleanThenLeft, Graze
 MapMark     MarkOf(const ThrowJudgement& judgement);
 const char* MapMarkName(MapMark mark); // "refused", "clean", ..., "clean-left", "graze-left"
 
-// The plane of the map: every whole degree across, every tenth of signed wind strength up (negative
-// blows toward -x). The calculator refuses 40 degrees itself: its float lies a hair below 40.
-constexpr int MAP_FIRST_DEGREE = 40;
-constexpr int MAP_LAST_DEGREE = 140;
-constexpr int MAP_MAX_TENTHS = 120; // strengths -12.0 to +12.0
+// The plane of the map, the catalog's (MAP_FIRST_DEGREE, MAP_LAST_DEGREE, MAP_MAX_STRENGTH): every
+// whole degree across, every tenth of signed wind strength up (negative blows toward -x). The
+// calculator refuses 40 degrees itself: its float lies a hair below 40.
+constexpr int MAP_MAX_TENTHS = MAP_MAX_STRENGTH * 10; // strengths -12.0 to +12.0
 constexpr int MAP_COLUMNS = MAP_LAST_DEGREE - MAP_FIRST_DEGREE + 1;
 constexpr int MAP_ROWS = 2 * MAP_MAX_TENTHS + 1;
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "AtlasFrame.h"
-#include "levels/Rooms.h"
+#include "core/Catalog.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float SCALE_X = 1.5f;        // layout to design units on x
-constexpr float SCALE_Y = 5.0f / 3.0f; // layout to design units on y
+constexpr float SCALE_X = LayoutFactors{}.x;
+constexpr float SCALE_Y = LayoutFactors{}.y;
 
 bool LoadImage(const std::string& strPath, Image& image) {
     SDL_Surface* pLoaded = IMG_Load(strPath.c_str());
@@ -85,7 +85,7 @@ std::string FindAssetRoot() {
 }
 
 bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, std::string& strNote) {
-    const Room* pRoom = RoomOfLevel(nLevel);
+    const RoomRow* pRoom = RoomOfLevel(nLevel);
     if (!pRoom) {
         strNote = "no room of level " + std::to_string(nLevel);
         return false;
@@ -124,7 +124,7 @@ bool DrawRoomArt(const std::string& strAssetRoot, int nLevel, Canvas& canvas, st
 std::vector<RoomRect> RoomHitRects(int nLevel) {
     constexpr uint32_t    OPENING = 0x30E060, SOLID = 0xE04040;
     std::vector<RoomRect> aRects;
-    const Room*           pRoom = RoomOfLevel(nLevel);
+    const RoomRow*        pRoom = RoomOfLevel(nLevel);
     if (!pRoom) return aRects;
     for (const RoomOutline& part : pRoom->outline(LayoutFactors{SCALE_X, SCALE_Y}))
         aRects.push_back({part.rect.origin.x, part.rect.origin.y, part.rect.size.width, part.rect.size.height,

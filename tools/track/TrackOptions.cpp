@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "Animals.h"
+#include "MapPicture.h"
+#include "core/Catalog.h"
 
 namespace {
 
@@ -34,6 +41,19 @@ bool ParseDouble(const char* szText, double& dValue) {
     return true;
 }
 
+// A number of whole digits from nFirst to nLast, no sign, no leading zero.
+bool ParseIndex(const char* szText, int nFirst, int nLast, int& nValue) {
+    if (!szText || !*szText || (szText[0] == '0' && szText[1])) return false;
+    long nRead = 0;
+    for (const char* p = szText; *p; ++p) {
+        if (*p < '0' || *p > '9' || nRead > nLast) return false;
+        nRead = nRead * 10 + (*p - '0');
+    }
+    if (nRead < nFirst || nRead > nLast) return false;
+    nValue = int(nRead);
+    return true;
+}
+
 bool ParseAngleRange(const std::string& strText, TrackOptions& options) {
     const size_t nFirst = strText.find(':');
     const size_t nSecond = nFirst == std::string::npos ? nFirst : strText.find(':', nFirst + 1);
@@ -56,15 +76,84 @@ bool ParseAngleRange(const std::string& strText, TrackOptions& options) {
 
 } // namespace
 
-const char* TrackUsage() {
-    return "usage: tumblepaw-track --level N (--angle RAD | --angles FROM:TO:STEP) [--dir D] [--strength W]\n"
-           "                       [--judge [--animal I]] [--png FILE] [--assets DIR]\n"
-           "       tumblepaw-track --level N (--map FILE | --map-csv) [--animal I] [--assets DIR]\n"
+namespace {
+
+// "1, 2 or 3": the level numbers of the catalog's rooms.
+std::string LevelNumbers() {
+    std::string strList = "1";
+    for (int nLevel = 2; nLevel <= LEVEL_COUNT; ++nLevel)
+        strList += (nLevel == LEVEL_COUNT ? " or " : ", ") + std::to_string(nLevel);
+    return strList;
+}
+
+// An option's text in the help's column, words wrapped before a line would pass 95 characters; an
+// animal's number and name stay on one line.
+std::string HelpEntry(const std::string& strName, const std::vector<std::string>& aWords) {
+    constexpr size_t WIDTH = 95, COLUMN = 25;
+    std::string      strText = "  " + strName, strLine;
+    strText.append(COLUMN - strText.size(), ' ');
+    for (const std::string& strWord : aWords) {
+        if (!strLine.empty() && COLUMN + strLine.size() + 1 + strWord.size() > WIDTH) {
+            strText += strLine + "\n" + std::string(COLUMN, ' ');
+            strLine.clear();
+        }
+        strLine += (strLine.empty() ? "" : " ") + strWord;
+    }
+    return strText + strLine + "\n";
+}
+
+std::vector<std::string> Words(const char* szText) {
+    std::vector<std::string> aWords;
+    std::string              strWord;
+    for (const char* p = szText;; ++p) {
+        if (*p && *p != ' ') {
+            strWord += *p;
+            continue;
+        }
+        if (!strWord.empty()) aWords.push_back(strWord);
+        strWord.clear();
+        if (!*p) return aWords;
+    }
+}
+
+// --animal: the catalog's animals by number.
+std::string AnimalHelp() {
+    std::vector<std::string> aWords;
+    for (const AnimalRow& animal : ANIMALS)
+        aWords.push_back(std::to_string(animal.index) + " " + animal.name +
+                         (animal.index == 0                  ? " (default),"
+                          : animal.index + 1 == ANIMAL_COUNT ? ":"
+                                                             : ","));
+    for (const std::string& strWord :
+         Words("the width of its first flight frame sizes the box (112 when the "
+               "assets cannot be read, said on stderr); only with --judge or a map"))
+        aWords.push_back(strWord);
+    return HelpEntry("--animal I", aWords);
+}
+
+std::string Usage() {
+    char szMap[512];
+    std::snprintf(
+        szMap, sizeof szMap,
+        "  --map FILE             draw the outcome map into a %d x %d PNG: every whole degree from\n"
+        "                         %d to %d across, wind strength -%d to +%d in steps of 0.1 up\n"
+        "                         (negative blows toward -x), coloured by the room's decision, with\n"
+        "                         the wind the animal meets in play (%.2f x its wind factor) marked\n"
+        "                         and the share of throws that score\n",
+        MAP_PICTURE_WIDTH, MAP_PICTURE_HEIGHT, MAP_FIRST_DEGREE, MAP_LAST_DEGREE, MAP_MAX_STRENGTH,
+        MAP_MAX_STRENGTH, static_cast<double>(WIND_SPEED_MAX));
+    return std::string(
+               "usage: tumblepaw-track --level N (--angle RAD | --angles FROM:TO:STEP) [--dir D] [--strength "
+               "W]\n"
+               "                       [--judge [--animal I]] [--png FILE] [--assets DIR]\n"
+               "       tumblepaw-track --level N (--map FILE | --map-csv) [--animal I] [--assets DIR]\n"
+               "\n"
+               "Computes the 51-frame throw track of a level with the game's own track calculator, and\n"
+               "judges it with the rooms' own decision.\n"
+               "\n"
+               "  --level N              level number, 1 to ") +
+           std::to_string(LEVEL_COUNT) +
            "\n"
-           "Computes the 51-frame throw track of a level with the game's own track calculator, and\n"
-           "judges it with the rooms' own decision.\n"
-           "\n"
-           "  --level N              level number, 1 to 3\n"
            "  --angle RAD            throw angle in radians (pi/2 is straight up), read as a float\n"
            "  --angles FROM:TO:STEP  a fan of angles in radians, FROM to TO inclusive, STEP > 0\n"
            "                         (at most 2000 angles); each track is printed after a line\n"
@@ -75,18 +164,12 @@ const char* TrackUsage() {
            "  --judge                print the room's decision instead of the frames: a line\n"
            "                         \"outcome,scored,end_frame,slide_y,tilt\" and one line of values;\n"
            "                         with --angles \"angle,\" comes first and a refused angle prints\n"
-           "                         \"A,refused\"\n"
-           "  --animal I             0 yellow cat (default), 1 black cat, 2 white cat, 3 dog, 4 rat: the\n"
-           "                         width of its first flight frame sizes the box (112 when the assets\n"
-           "                         cannot be read, said on stderr); only with --judge or a map\n"
+           "                         \"A,refused\"\n" +
+           AnimalHelp() +
            "  --png FILE             also draw the track(s) into a 480 x 800 PNG in design space, over the\n"
            "                         room's pictures when the assets have them, else over a grid of\n"
-           "                         20 layout units; the hit rectangles are outlined, frame 40 is ringed\n"
-           "  --map FILE             draw the outcome map into a 1100 x 890 PNG: every whole degree from\n"
-           "                         40 to 140 across, wind strength -12 to +12 in steps of 0.1 up\n"
-           "                         (negative blows toward -x), coloured by the room's decision, with\n"
-           "                         the wind the animal meets in play (5.99 x its wind factor) marked\n"
-           "                         and the share of throws that score\n"
+           "                         20 layout units; the hit rectangles are outlined, frame " +
+           std::to_string(CHECK_FRAME) + " is ringed\n" + szMap +
            "  --map-csv              print the map's cells: \"strength,angle,outcome,scored,end_frame\",\n"
            "                         angle in degrees, strengths upward; outcome clean, graze, struck,\n"
            "                         missed, refused, or clean-left / graze-left for a pass that then\n"
@@ -105,6 +188,13 @@ const char* TrackUsage() {
            "Exit status: 0 done, 3 the single --angle was refused by the level (prints \"refused\"),\n"
            "2 bad, missing or conflicting arguments or an unwritable picture (one line on stderr,\n"
            "nothing written).\n";
+}
+
+} // namespace
+
+const char* TrackUsage() {
+    static const std::string s_strUsage = Usage();
+    return s_strUsage.c_str();
 }
 
 bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string& strError) {
@@ -152,11 +242,10 @@ bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string
         const char* szValue = argv[++i];
 
         if (strFlag == "--level") {
-            if (std::strlen(szValue) != 1 || szValue[0] < '1' || szValue[0] > '3') {
-                strError = std::string("--level must be 1, 2 or 3, not '") + szValue + "'";
+            if (!ParseIndex(szValue, 1, LEVEL_COUNT, options.m_nLevel)) {
+                strError = "--level must be " + LevelNumbers() + ", not '" + szValue + "'";
                 return false;
             }
-            options.m_nLevel = szValue[0] - '0';
         } else if (strFlag == "--angle") {
             float fAngle = 0.0f;
             if (!ParseFloat(szValue, fAngle) || std::fabs(fAngle) > MAX_ABS_ANGLE) {
@@ -189,14 +278,11 @@ bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string
             }
             options.m_fStrength = fStrength;
         } else if (strFlag == "--animal") {
-            if (std::strlen(szValue) != 1 || szValue[0] < '0' || szValue[0] > '4') {
-                strError =
-                    std::string("--animal must be 0 to 4 (yellow cat, black cat, white cat, dog, rat), "
-                                "not '") +
-                    szValue + "'";
+            if (!ParseIndex(szValue, 0, ANIMAL_COUNT - 1, options.m_nAnimal)) {
+                strError = "--animal must be 0 to " + std::to_string(ANIMAL_COUNT - 1) + " (" +
+                           AnimalList(false) + "), not '" + szValue + "'";
                 return false;
             }
-            options.m_nAnimal = szValue[0] - '0';
         } else if (strFlag == "--png" || strFlag == "--map") {
             if (!*szValue) {
                 strError = strFlag + " needs a file name";
@@ -212,7 +298,7 @@ bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string
         }
     }
     if (!seen("--level")) {
-        strError = "missing --level N (1 to 3)";
+        strError = "missing --level N (1 to " + std::to_string(LEVEL_COUNT) + ")";
         return false;
     }
     if (options.MapMode()) {

@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "Animals.h"
+#include "core/Catalog.h"
+
 namespace {
 
-constexpr int   CHECK_FRAME = 40;      // the frame every room decides the throw at
-constexpr float ANIMAL_WIDTH = 112.0f; // width of the animal frames in assets/, design units at scale 1
-constexpr float SCALE_X = 1.5f;        // layout to design units on x
-constexpr float SCALE_Y = 5.0f / 3.0f;
+constexpr float ANIMAL_WIDTH = FALLBACK_ANIMAL_WIDTH; // the animal frames' in assets/
+constexpr float SCALE_X = LayoutFactors{}.x;
+constexpr float SCALE_Y = LayoutFactors{}.y;
 
 // Pixel of a track point: x in design units; y down from the top, so the row is y x 5/3.
 float PixelX(int32_t nX) {

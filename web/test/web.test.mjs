@@ -47,16 +47,23 @@ describe('the demo in the page', () => {
     assert.deepEqual(lines, desktop.lines.filter((l) => Number(/"frame":(\d+)/.exec(l)[1]) <= OPENING));
     assert.ok(lines.some((l) => l.includes('"level_1_point"')), 'the clean throw scored');
     // The throw records the page keeps are the desktop's --throws file of the same run, but for
-    // the angle: real touches land on whole pixels of the canvas, the script's on exact points.
+    // the angle (real touches land on whole pixels of the canvas, the script's on exact points),
+    // the run's id and the host's name.
     const rows = (text) => text.split('\r\n').filter((l) => l !== '').map((l) => l.split(','));
     const got = rows(await page.evaluate(() => window.tumblepaw.java.throws()));
     const want = rows(desktop.throws);
     assert.equal(got.length, want.length);
     assert.ok(got.length >= 3, 'the header and the two throws');
-    const ANGLE = want[0].indexOf('angle');
+    const [ANGLE, RUN, PLATFORM] = ['angle', 'run_id', 'platform'].map((name) => want[0].indexOf(name));
+    const kept = (row, i) => row.filter((_, c) => c !== ANGLE && (i === 0 || (c !== RUN && c !== PLATFORM)));
     got.forEach((row, i) => {
-      assert.deepEqual(row.filter((_, c) => c !== ANGLE), want[i].filter((_, c) => c !== ANGLE));
-      if (i > 0) assert.ok(Math.abs(Number(row[ANGLE]) - Number(want[i][ANGLE])) < 0.5, `${row} / ${want[i]}`);
+      assert.deepEqual(kept(row, i), kept(want[i], i));
+      if (i > 0) {
+        assert.ok(Math.abs(Number(row[ANGLE]) - Number(want[i][ANGLE])) < 0.5, `${row} / ${want[i]}`);
+        assert.equal(row[PLATFORM], 'web');
+        assert.match(row[RUN], /^[0-9a-f]{16}$/);
+        assert.equal(row[RUN], got[1][RUN], 'one run, one id');
+      }
     });
     assert.deepEqual(page.errors, []);
     desktop.remove();

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Catalog.h"
 #include "levels/RoomCheck.h"
 #include "physics/TrackMaker.h"
 
@@ -378,7 +379,7 @@ TEST(TrackTool, JudgementIsTheRoomsOverASampleGrid) {
     const float aStrengths[] = {0.0f, 0.7f, 3.3f, 5.99f, 11.5f};
     for (const Width& width : aWidths) {
         size_t nDiffer = 0; // lines the width changes: the width really reaches the rooms
-        for (int nLevel = 1; nLevel <= 3; ++nLevel) {
+        for (int nLevel = 1; nLevel <= LEVEL_COUNT; ++nLevel) {
             for (const int nDir : {-1, 1}) {
                 for (const float fStrength : aStrengths) {
                     std::vector<std::string> aArgs = JudgeArgs({nLevel, 0.0f, nDir, fStrength});
@@ -498,7 +499,7 @@ TEST(TrackTool, MapIsAPictureOfTheWholePlane) {
 
 TEST(TrackTool, MapCsvHasEveryCellAndTheRoomsDecisions) {
     const ScratchDir scratch("tool_csv");
-    for (int nLevel = 1; nLevel <= 3; ++nLevel) {
+    for (int nLevel = 1; nLevel <= LEVEL_COUNT; ++nLevel) {
         // An asset root without the atlas: the width is 112 whatever the art is, and said so.
         const ToolRun run =
             RunTool({"--level", std::to_string(nLevel), "--map-csv", "--assets", scratch.path.string()});
