@@ -1,10 +1,13 @@
 #include "host/JvmJavaPart.h"
 
+#include <unistd.h>
+
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/platform/OutputFile.h"
 
 namespace host {
 
@@ -16,10 +19,22 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
         error = "the Java part (com.tumblepaw.jni.JavaPart) is not in the JVM: check the class path";
         return false;
     }
+    // The journal is checked and opened as the desktop host opens it, and held open until the Java
+    // part has opened its own: a FIFO then has its reader, so neither open waits.
+    int held = -1;
+    if (!setup.eventsPath.empty()) {
+        std::string reason;
+        held = eng::openOutput(setup.eventsPath, eng::OutputMode::Append, reason);
+        if (held < 0) {
+            error = "--events: cannot open '" + setup.eventsPath + "': " + reason;
+            return false;
+        }
+    }
     const std::optional<std::string> refused = configure->callString(
         {eng::JavaArg::text(setup.dataFolder.c_str()), eng::JavaArg::text(setup.eventsPath.c_str()),
          eng::JavaArg::text(setup.deviceKey ? setup.deviceKey->c_str() : ""),
          eng::JavaArg::boolean(setup.readOnly), eng::JavaArg::integer(int32_t(setup.logLevel))});
+    if (held >= 0) ::close(held);
     if (!refused) {
         error = "the Java part could not be set up (see the Java exception above)";
         return false;

@@ -1,12 +1,14 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
 namespace eng {
 
 namespace {
-LogLevel s_level = LogLevel::Info;
+LogLevel          s_level = LogLevel::Info;
+std::atomic<bool> s_bErrorFailed{false}; // lines may come from any thread
 
 char levelLetter(LogLevel level) {
     switch (level) {
@@ -61,7 +63,17 @@ void logLine(LogLevel level, const char* tag, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    std::fprintf(stderr, "[%c] %s: %s\n", levelLetter(level), tag ? tag : "", message);
+    if (std::fprintf(stderr, "[%c] %s: %s\n", levelLetter(level), tag ? tag : "", message) < 0)
+        s_bErrorFailed.store(true, std::memory_order_relaxed);
+}
+
+void writeErrorLine(std::string_view line) {
+    if (std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()) < 0)
+        s_bErrorFailed.store(true, std::memory_order_relaxed);
+}
+
+bool standardErrorFailed() {
+    return s_bErrorFailed.load(std::memory_order_relaxed);
 }
 
 } // namespace eng
