@@ -68,7 +68,7 @@ std::string writtenFolder(const std::string& settingsPath) {
 
 // That folder as a person would name it, without the "../" a relative link leaves in it.
 std::string shownFolder(const std::string& settingsPath) {
-    const std::string folder = writtenFolder(settingsPath);
+    std::string folder = writtenFolder(settingsPath);
     if (folder == dataFolder(settingsPath)) return folder;
     std::error_code             failed;
     const std::filesystem::path real = std::filesystem::weakly_canonical(folder, failed);

@@ -21,6 +21,11 @@ constexpr const char* CLEAN_THROW = "at 30 swipe 240 108.33 258.71 196.36 4\n";
 constexpr int64_t     NEVER = 50'000'000; // a quit frame no run reaches before it is ended
 constexpr int         PARALLEL = 4;       // runs at once
 constexpr int         TIMEOUT_SECONDS = 60;
+#ifdef TP_EMULATED
+constexpr int64_t JVM_STRIDE = 6; // under emulation a JVM starts in seconds: every sixth frame
+#else
+constexpr int64_t JVM_STRIDE = 1;
+#endif
 
 struct HostProgram {
     const char* name;
@@ -258,7 +263,7 @@ protected:
 
 // Every frame from the booking to the landing for a quit and for the background then a kill; the
 // signals while the game plays at every sixth frame of that second (each lands within a frame or
-// two of its mark).
+// two of its mark). Under emulation the JVM host takes every sixth frame of those.
 TEST_F(SessionEndTest, EveryPointAndBestBookedIsThereAtTheNextLaunchWhateverEndsTheGame) {
     std::vector<Case> cases;
     int64_t           landing = 0;
@@ -268,9 +273,11 @@ TEST_F(SessionEndTest, EveryPointAndBestBookedIsThereAtTheNextLaunchWhateverEnds
         ASSERT_GT(landed, booked) << host.name;
         EXPECT_NEAR(double(landed - booked), 61.0, 1.0) << "a second of score-up";
         landing = landed;
+        const int64_t stride = host.name == std::string("jvm") ? JVM_STRIDE : 1;
         for (int64_t frame = booked; frame < landed; ++frame) {
-            std::vector<Way> ways = {Way::Quit, Way::BackgroundThenKill};
-            if ((frame - booked) % 6 == 0) ways.insert(ways.end(), {Way::Term, Way::Int, Way::Hup});
+            std::vector<Way> ways;
+            if ((frame - booked) % stride == 0) ways = {Way::Quit, Way::BackgroundThenKill};
+            if ((frame - booked) % (6 * stride) == 0) ways.insert(ways.end(), {Way::Term, Way::Int, Way::Hup});
             for (const Way way : ways) {
                 Case c;
                 c.host = &host;

@@ -133,18 +133,23 @@ cmp "$work/window.xml" "$work/replay.xml" || fail "the replay saved other progre
   --events "$work/room.jsonl" --record "$work/room.script" --log warn >"$work/room.out" 2>"$work/room.err" &
 pid=$!
 win=$(window_of) || fail "no window appeared for the room"
-for _ in $(seq 600); do
-  grep -q '"name":"level_2_best_score"\|"call":"getUUIDKey"' "$work/room.jsonl" 2>/dev/null && break
+for _ in $(seq 600); do   # the room's first frame: the saved state's key is asked for then
+  grep -q '"call":"getUUIDKey"' "$work/room.jsonl" 2>/dev/null && break
   sleep 0.1
 done
-sleep 0.5
+sleep 2                  # the animal rises (frames come slowly under emulation)
 xdotool mousemove --window "$win" "$(px 240)" "$(py 108.33)" mousedown 1
 for step in 1 2 3 4; do
   sleep 0.03
   xdotool mousemove --window "$win" "$(px "$((240 + step * 8))")" "$(py "$((108 + step * 22))")"
 done
 xdotool mouseup 1
-sleep 3
+for _ in $(seq 300); do
+  grep -q '"name":"level_2_\(point\|miss\)"' "$work/room.jsonl" && break
+  sleep 0.1
+done
+grep -q '"name":"level_2_\(point\|miss\)"' "$work/room.jsonl" || fail "the throw in room 2 was never decided"
+sleep 0.5
 xdotool mousemove --window "$win" 100 100 key alt+F4
 timeout 30 tail --pid=$pid -f /dev/null || fail "the room's session did not end with Alt+F4"
 wait $pid || fail "the room's session ended with status $?"
