@@ -277,7 +277,8 @@ TEST_F(SessionEndTest, EveryPointAndBestBookedIsThereAtTheNextLaunchWhateverEnds
         for (int64_t frame = booked; frame < landed; ++frame) {
             std::vector<Way> ways;
             if ((frame - booked) % stride == 0) ways = {Way::Quit, Way::BackgroundThenKill};
-            if ((frame - booked) % (6 * stride) == 0) ways.insert(ways.end(), {Way::Term, Way::Int, Way::Hup});
+            if ((frame - booked) % (6 * stride) == 0)
+                ways.insert(ways.end(), {Way::Term, Way::Int, Way::Hup});
             for (const Way way : ways) {
                 Case c;
                 c.host = &host;
