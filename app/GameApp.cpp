@@ -41,8 +41,9 @@ bool GameApp::applicationDidFinishLaunching() {
 void GameApp::applicationDidEnterBackground() {
     eng::Director::shared().stopAnimation();
     eng::Audio::shared().pauseBackgroundMusic();
-    // Nothing new is saved here; a save that failed earlier gets another try before the phone
-    // may end the app.
+    // A phone may end an app in the background without a word. Everything booked is saved by
+    // now, a scoring throw's points and best too while its score-up flies (Global::bookFlyingScore),
+    // so nothing new is saved here; a save that failed earlier gets another try.
     eng::Settings::shared().flush();
 }
 

@@ -52,6 +52,27 @@ void Global::addPoints(int n) {
     g->m_nTotalPoints = ClampedBalance(static_cast<long long>(g->m_nTotalPoints) + n);
 }
 
+void Global::bookFlyingScore(int points, int levelIndex, int score) {
+    m_nFlyingPoints = ClampedBalance(static_cast<long long>(m_nFlyingPoints) + points);
+    if (levelIndex >= 0 && levelIndex < LEVEL_COUNT && score > m_nFlyingBest[levelIndex])
+        m_nFlyingBest[levelIndex] = score;
+    SaveGameInfo();
+}
+
+void Global::landFlyingPoints(int n) {
+    Global* g = sharedInstance();
+    addPoints(n);
+    g->m_nFlyingPoints = ClampedBalance(static_cast<long long>(g->m_nFlyingPoints) - n);
+    if (g->m_nFlyingPoints > 0) return;
+    // Nothing flies any more: a best booked is the room's by now, and stays even if a miss came
+    // first and the room never raised it.
+    g->m_nFlyingPoints = 0;
+    for (int level = 0; level < LEVEL_COUNT; ++level) {
+        if (g->m_nFlyingBest[level] > g->m_aHighScore[level]) g->m_aHighScore[level] = g->m_nFlyingBest[level];
+        g->m_nFlyingBest[level] = 0;
+    }
+}
+
 void Global::minusPoints(int n) {
     Global* g = sharedInstance();
     g->m_nTotalPoints = ClampedBalance(static_cast<long long>(g->m_nTotalPoints) - n);

@@ -49,11 +49,20 @@ public:
     // Schedules the running play screen's points and badge refresh (if a play screen runs) and saves.
     static void refreshScene();
 
+    // A scoring throw is booked a second before it shows: its points and the best score it
+    // raises are saved at once (bookFlyingScore saves), while its score-up flies to the labels, and
+    // every save in that second writes them with the rest, so whatever ends the game then keeps
+    // them. The balance and the best scores in memory change only when the score-up lands.
+    void        bookFlyingScore(int points, int levelIndex, int score);
+    static void landFlyingPoints(int n); // the score-up landed: n of the points in flight join the balance
+
     // Saved settings (GlobalSave.cpp).
-    void               SaveGameInfo(); // best scores and alert count, then SavePoint, then SaveAnimals
-    void               SavePoint();
-    void               SaveAnimals();
-    int                GetPoint(); // the stored balance; 0 when missing; saturates outside the int range
+    void SaveGameInfo(); // best scores and alert count, then SavePoint, then SaveAnimals (with what flies)
+    void SavePoint();
+    void SaveAnimals();
+    // The stored balance less the points still in flight (saved with it); 0 when missing;
+    // saturates outside the int range.
+    int                GetPoint();
     std::string        GetAnimalString();                 // the deciphered owned-animal text; "" when missing
     std::string        toAnimalString(const bool* owned); // item names of the set flags joined with "|"
     static void        loadAnimals(bool* owned, std::string text); // sets the flags named in text
@@ -66,8 +75,10 @@ public:
     int  m_aHighScore[LEVEL_COUNT] = {}; // best score by level index, saved under its room's key
     int  m_nAlertCount = 0;  // last set by the Java part; shown on the play screen's badge when not 0
     int  m_nTotalPoints = 0; // point balance; no lower bound
-    bool m_bOwned[ANIMAL_COUNT] = {}; // owned flag per animal index
-    bool m_bSound = true;             // sound switch
+    bool m_bOwned[ANIMAL_COUNT] = {};     // owned flag per animal index
+    bool m_bSound = true;                 // sound switch
+    int  m_nFlyingPoints = 0;             // booked, saved, not yet on m_nTotalPoints
+    int  m_nFlyingBest[LEVEL_COUNT] = {}; // best scores booked and saved, by level index
 
     static Global* s_SharedInstance; // null until the first sharedInstance()
     static bool    m_bClickID;       // written by the Java part; read by nothing else in the library

@@ -1,6 +1,7 @@
 // What the game keeps in the settings store, under which keys, and the enciphered form of the
 // point balance and the owned-animal list. Only Global touches the store (SaveRecovery.cpp reads
 // the two enciphered values for it).
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -56,6 +57,12 @@ const std::string& Encipher(const std::string& text, LastCipher& last) {
 }
 
 LastCipher s_lastPoints;
+
+// The balance with the points of a score-up still flying, within the int range.
+long SavedBalance(int balance, int flying) {
+    const long long sum = static_cast<long long>(balance) + flying;
+    return static_cast<long>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
+}
 LastCipher s_lastAnimals;
 
 } // namespace
@@ -80,8 +87,9 @@ int Global::GetPoint() {
     const std::string text = ReadEnciphered(KEY_POINTS.c_str(), SavedText::Points);
     if (text.empty()) return 0;
     // The C decimal conversion, as the game always read the balance. A text that reads is an
-    // optional '-' and digits that fit an int, so the clamps below are only a guard.
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    // optional '-' and digits that fit an int, so the clamps below are only a guard. The points of
+    // a score-up still flying are saved with the balance but are not part of it yet.
+    const long long value = std::strtoll(text.c_str(), nullptr, 10) - m_nFlyingPoints;
     if (value > INT_MAX) return INT_MAX;
     if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
@@ -92,7 +100,8 @@ std::string Global::GetAnimalString() {
 }
 
 void Global::SavePoint() {
-    Store().setString(KEY_POINTS, Encipher(to_string(m_nTotalPoints), s_lastPoints));
+    Store().setString(KEY_POINTS,
+                      Encipher(to_string(SavedBalance(m_nTotalPoints, m_nFlyingPoints)), s_lastPoints));
 }
 
 void Global::SaveAnimals() {
@@ -102,7 +111,7 @@ void Global::SaveAnimals() {
 void Global::SaveGameInfo() {
     const eng::Settings::Batch oneWrite; // the values reach the file together
     for (int level = 0; level < LEVEL_COUNT; ++level)
-        Store().setInt(KEY_HIGHSCORE[size_t(level)], m_aHighScore[level]);
+        Store().setInt(KEY_HIGHSCORE[size_t(level)], std::max(m_aHighScore[level], m_nFlyingBest[level]));
     Store().setInt(KEY_ALERT_COUNT, m_nAlertCount);
     SavePoint();
     SaveAnimals();

@@ -9,8 +9,9 @@
 namespace host {
 
 bool DesktopJavaPart::start(const JavaPartSetup& setup, std::string& error) {
-    if (!setup.eventsPath.empty() && !m_standIn.openJournal(setup.eventsPath)) {
-        error = "--events: cannot open '" + setup.eventsPath + "': " + std::strerror(errno);
+    std::string reason;
+    if (!setup.eventsPath.empty() && !m_standIn.openJournal(setup.eventsPath, reason)) {
+        error = "--events: cannot open '" + setup.eventsPath + "': " + reason;
         return false;
     }
     m_standIn.useDeviceKey(setup.deviceKey, setup.dataFolder, setup.readOnly);

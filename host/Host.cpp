@@ -23,6 +23,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/TextureCache.h"
+#include "host/EndingSignals.h"
 #include "host/FolderLock.h"
 #include "host/KeyMap.h"
 #include "host/Monkey.h"
@@ -32,6 +33,7 @@
 #include "host/Script.h"
 #include "host/ScriptPlayer.h"
 #include "host/ThrowFile.h"
+#include "play/ThrowRecord.h"
 
 namespace host {
 
@@ -61,9 +63,23 @@ std::string defaultSettingsPath(const std::string& appFolder) {
 
 // The folder of the settings file: the per-install key lives beside it.
 std::string dataFolder(const std::string& settingsPath) {
-    const std::filesystem::path settings = settingsPath.empty() ? eng::Settings::defaultPath() : settingsPath;
-    const std::string           folder = settings.parent_path().string();
-    return folder.empty() ? "." : folder;
+    return eng::folderOf(settingsPath);
+}
+
+// The folder of the file a save really writes (a settings file may be a link): its one owner
+// holds the lock there, whichever folder's link led to it.
+std::string writtenFolder(const std::string& settingsPath) {
+    std::string target, ignored;
+    return eng::followLinks(settingsPath, target, ignored) ? eng::folderOf(target) : dataFolder(settingsPath);
+}
+
+// That folder as a person would name it, without the "../" a relative link leaves in it.
+std::string shownFolder(const std::string& settingsPath) {
+    std::string folder = writtenFolder(settingsPath);
+    if (folder == dataFolder(settingsPath)) return folder;
+    std::error_code             failed;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(folder, failed);
+    return failed ? folder : real.string();
 }
 
 // Stops the Java part on every way out once it has started.
@@ -79,7 +95,9 @@ struct StartedJavaPart {
 };
 
 // Random play without --settings gets a fresh store of its own, never the player's progress: a
-// temporary folder (the install key goes there too), removed when the run ends.
+// temporary folder (the install key goes there too), removed when the run ends. A signal ends the
+// desktop host's run as usual (EndingSignals.h); the JVM ends its process itself on a signal, with
+// the game's thread still in the run, so the folder is also removed as the process exits.
 struct MonkeyStore {
     std::string folder;          // empty: none made, or removed
     bool        removed = false; // one was made and is gone
@@ -93,17 +111,43 @@ struct MonkeyStore {
             return false;
         }
         folder = pattern;
+        s_atExit = folder;
+        static const bool registered = std::atexit([] { removeFolder(s_atExit); }) == 0;
+        (void)registered;
         return true;
     }
     void remove() {
         if (folder.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-        folder.clear();
+        removeFolder(folder);
+        s_atExit.clear();
         removed = true;
     }
     ~MonkeyStore() { remove(); }
+
+private:
+    static void removeFolder(std::string& path) {
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+        path.clear();
+    }
+    static inline std::string s_atExit; // the folder while it is there
 };
+
+// The end of a run: what went to standard output must have reached it (a reader that left fails
+// the write, SIGPIPE being ignored), and a standard error that could not be written fails the run
+// too, although it could not say so.
+int finished(int status) {
+    const bool flushed = std::fflush(stdout) == 0;
+    const int  error = errno;
+    if (!flushed || std::ferror(stdout)) {
+        eng::writeErrorLine(std::string("tumblepaw: standard output: cannot write: ") +
+                            (flushed ? "a write failed" : std::strerror(error)));
+        if (status == 0) status = 1;
+    }
+    if (eng::standardErrorFailed() && status == 0) status = 1;
+    return status;
+}
 
 // Every requested output that could not be written said so once, when it failed; any of them
 // makes the run end with status 1. The Java part is asked after it has stopped (its journal closed).
@@ -119,10 +163,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     switch (parseOptions(argc, argv, options, error)) {
     case ParseResult::Help:
         std::fputs(helpText(), stdout);
-        return 0;
+        return finished(0);
     case ParseResult::Version:
         std::fputs(versionText(), stdout);
-        return 0;
+        return finished(0);
     case ParseResult::Error:
         return usageError(error);
     case ParseResult::Run:
@@ -195,14 +239,18 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     const std::string appFolder = eng::takeAppDataFolder(); // from here on the game's files stay put
     const std::string settingsPath =
         options.settingsPath.empty() ? defaultSettingsPath(appFolder) : options.settingsPath;
+    if (settingsPath.empty()) {
+        return usageError("no home folder to keep the progress in: HOME and XDG_DATA_HOME are not set and "
+                          "the password database gives none; give --settings PATH");
+    }
     FolderLock  lock;
     std::string holdSaves; // why nothing of this session may be saved
     if (!options.printSave) {
-        switch (lock.take(dataFolder(settingsPath))) {
+        switch (lock.take(writtenFolder(settingsPath))) {
         case FolderLock::Result::Taken:
             break;
         case FolderLock::Result::Busy:
-            return usageError("the data folder '" + dataFolder(settingsPath) +
+            return usageError("the data folder '" + shownFolder(settingsPath) +
                               "' is in use by another instance of the game" +
                               (lock.holder() ? " (process " + std::to_string(lock.holder()) + ")" : "") +
                               ": quit that one first");
@@ -230,7 +278,7 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         }
         eng::Settings::shared().openReadOnly(settingsPath);
         std::printf("%s\n", saveReportJson().c_str());
-        return 0;
+        return finished(0);
     }
 
     ThrowFile throws; // before the platform: a file it cannot use ends the run before the game starts
@@ -282,12 +330,13 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         eng::Settings::shared().openHeld(settingsPath, holdSaves);
     }
     Recorder recorder;
-    if (!options.recordPath.empty() && !recorder.open(options.recordPath, *platform.wallClockStart, error)) {
+    if (!options.recordPath.empty() &&
+        !recorder.open(options.recordPath, *platform.wallClockStart, options.level, error)) {
         eng::Platform::stop();
         return runError(error);
     }
 
-    GameApp::setStartLevel(options.level);
+    GameApp::setStartLevel(options.level ? options.level : script.startLevel); // the flag wins
 
     eng_application_init(eng::java::currentEnv()); // this thread's JNIEnv* under a JVM, else null
     eng::Application* application = eng::Application::shared();
@@ -314,8 +363,25 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         loop.maxFrames = HEADLESS_FRAMES;
     }
     int64_t nextFrame = 0; // the frame the window's events of this moment belong to
+    // Every throw booked goes to the --throws file, a recording and a replay that checks them.
+    struct SinkInstalled {
+        bool installed = false;
+        ~SinkInstalled() {
+            if (installed) SetThrowRecordSink(nullptr);
+        }
+    } sinkInstalled;
+    if (recorder.isOpen() || script.checked) {
+        SetThrowRecordSink(
+            [toFile = InstalledThrowRecordSink(), &recorder, &player, &nextFrame](const ThrowRecord& record) {
+                if (toFile) toFile(record);
+                const std::string row = ThrowRecordCsvRowBeforeRun(record);
+                recorder.thrown(nextFrame, row);
+                player.thrown(nextFrame, row);
+            });
+        sinkInstalled.installed = true;
+    }
     loop.beforeFrame = [&player, &monkey, &pacing](int64_t frame) {
-        if (!player.beforeFrame(frame)) {
+        if (EndingSignal() != 0 || !player.beforeFrame(frame)) {
             return false;
         }
         if (monkey) {
@@ -354,6 +420,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         loop.presented = [&pacing](int64_t frame) { pacing->presented(frame); };
     }
     const int64_t frames = eng::MainLoop::run(*application, loop);
+    if (const int signal = EndingSignal()) {
+        ENG_LOGI("host", "%s ended the game after frame %lld; what it booked is saved", strsignal(signal),
+                 (long long)frames - 1);
+    }
     eng::Settings::shared().flush(); // a save that failed gets a last try as the app ends
     ENG_LOGI("host", "%lld frames, %d screenshots", (long long)frames, player.shotsWritten());
     eng::Director::shared().setDrawOnlyWhenAsked(false);
@@ -375,8 +445,11 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
     // A session whose saves did not all reach the file (held, or a write that never caught up:
     // the store has said why) ends with 1, so a wrapper sees it, as does one whose journal,
     // screenshots or throw records could not be written.
+    // So does a replay that went another way than its recording.
     const bool savesReachedFile = eng::Settings::shared().savesReachedFile();
-    return anOutputFailed(javaPart, player) || throws.failed() || !savesReachedFile ? 1 : 0;
+    const bool failed =
+        anOutputFailed(javaPart, player) || throws.failed() || !savesReachedFile || player.diverged();
+    return finished(failed ? 1 : 0);
 }
 
 } // namespace host

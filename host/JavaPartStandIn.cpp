@@ -1,6 +1,5 @@
 #include "host/JavaPartStandIn.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include "core/DeviceKey.h"
 #include "core/JavaPartNames.h"
 #include "engine/base/Log.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/runtime/Director.h"
 #include "host/InstallKey.h"
 
@@ -81,8 +81,8 @@ JavaPartStandIn::~JavaPartStandIn() {
     closeJournal();
 }
 
-bool JavaPartStandIn::openJournal(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+bool JavaPartStandIn::openJournal(const std::string& path, std::string& reason) {
+    const int fd = eng::openOutput(path, eng::OutputMode::Append, reason);
     if (fd < 0) return false;
     closeJournal();
     m_nJournal = fd;

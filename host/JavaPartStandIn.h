@@ -27,8 +27,13 @@ public:
     JavaPartStandIn(const JavaPartStandIn&) = delete;
     JavaPartStandIn& operator=(const JavaPartStandIn&) = delete;
 
-    // Appends the journal to this file from now on. False (with errno set) when it cannot be opened.
-    bool openJournal(const std::string& path);
+    // Appends the journal to this file from now on (eng::openOutput: a file, a pipe with a reader,
+    // a terminal). False, with the reason, when it cannot be opened.
+    bool openJournal(const std::string& path, std::string& reason);
+    bool openJournal(const std::string& path) {
+        std::string reason;
+        return openJournal(path, reason);
+    }
     // Writes the lines journalled since the last call, whole, in one write: the host calls it
     // after every frame, so a killed run loses at most the frame under way, never part of a line.
     // From the first call on, lines wait for it; before it (callers that run no frames) each line

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/JavaBridge.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/runtime/Director.h"
 
 namespace host {
@@ -59,11 +60,14 @@ bool JvmJavaPart::start(const JavaPartSetup& setup, std::string& error) {
     std::string folder = setup.dataFolder;
     m_nFolderFd = open(setup.dataFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_nFolderFd >= 0) folder = ThroughDescriptor(m_nFolderFd);
+    // The journal is checked and opened as the desktop host opens it; the Java part writes it
+    // through this descriptor, so a FIFO has its reader and neither side waits.
     std::string journal;
     if (!setup.eventsPath.empty()) {
-        m_nJournalFd = open(setup.eventsPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        std::string reason;
+        m_nJournalFd = eng::openOutput(setup.eventsPath, eng::OutputMode::Append, reason);
         if (m_nJournalFd < 0) {
-            error = "--events: cannot open '" + setup.eventsPath + "': " + std::strerror(errno);
+            error = "--events: cannot open '" + setup.eventsPath + "': " + reason;
             return false;
         }
         journal = ThroughDescriptor(m_nJournalFd);

@@ -41,6 +41,12 @@ bool exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+// Something is there (after links) and it is not a regular file: a device, a FIFO, a socket.
+bool isSpecial(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
 constexpr int64_t MAX_WINDOW = 16384; // pixels a side; larger than any screen
 
 using Handler = bool (*)(Options& options, const char* value, std::string& error);
@@ -88,6 +94,12 @@ const Flag FLAGS[] = {
      [](Options& o, const char* v, std::string& e) {
          if (!*v || isFolder(v)) {
              e = "--settings: give a file path (not empty, not a folder)";
+             return false;
+         }
+         // Refused before its folder gets a lock and a key: /dev/null would get them in /dev.
+         if (isSpecial(v)) {
+             e = "--settings: '" + std::string(v) +
+                 "' is not a regular file (a device, a FIFO or a socket); give a settings file or a new path";
              return false;
          }
          o.settingsPath = v;
@@ -375,15 +387,21 @@ const char* HelpBeforeTheRooms() {
            "                      at F background | at F foreground   (window hidden, shown)\n"
            "                      at F java scene TYPE AMOUNT INDEX | at F java alerts COUNT\n"
            "                      at F java clickid 0|1   (what the Java part's screens send)\n"
+           "                      at F expect throw ROW | at F expect throws COUNT\n"
            "                    F counts frames from 0; input of frame F arrives at its start;\n"
            "                    X Y are design units (480 x 800, origin bottom left); a tap is\n"
            "                    down at F and up at F+1; 'dt' (headless only) sets that frame's\n"
            "                    time step; 'shot' writes the frame once drawn; 'quit' ends\n"
-           "                    after frame F; a comment '# clock EPOCH' before the first\n"
-           "                    command sets the wall clock, as --clock does (the flag wins)\n"
+           "                    after frame F; 'expect' says what frame F books (a throw's\n"
+           "                    --throws row; the throws so far): a run that books otherwise\n"
+           "                    says so once and exits with status 1; comments before the\n"
+           "                    first command '# clock EPOCH' and '# level N' start the run\n"
+           "                    as --clock and --level do (the flags win)\n"
            "  --shots DIR       folder for the script's screenshots (default: shots)\n"
            "  --settings PATH   settings file (default: $XDG_DATA_HOME/tumblepaw/settings.xml,\n"
-           "                    else ~/.local/share/tumblepaw/settings.xml)\n"
+           "                    else ~/.local/share/tumblepaw/settings.xml, the home from $HOME or\n"
+           "                    the password database); a regular file or a new path, never a\n"
+           "                    device or a FIFO\n"
            "  --assets DIR      asset root (default: the assets folder above the program)\n"
            "  --clock EPOCH     wall clock at the start, in seconds since 1970, up to 2^40\n"
            "                    (replays a run)\n"
@@ -423,10 +441,12 @@ const char* HelpAfterTheRooms() {
            "                                                   R  the idle animation again\n"
            "  --record FILE     write the window session to FILE as a script: every touch (design\n"
            "                    units), back key, Java-part key, hide and show at its frame, each\n"
-           "                    frame's real time step as a 'dt' line, and the wall clock in a\n"
-           "                    '# clock' header; 'tumblepaw --headless --script FILE' replays it\n"
+           "                    frame's real time step as a 'dt' line, the wall clock and the\n"
+           "                    --level in '# clock' and '# level' headers, and every throw booked\n"
+           "                    as an 'expect' line; 'tumblepaw --headless --script FILE' replays it\n"
            "                    to the same journal and saved progress when it starts from the same\n"
-           "                    settings file and device key; one touch at a time while recording\n"
+           "                    settings file and device key, and says where it goes another way;\n"
+           "                    one touch at a time while recording\n"
            "  --pacing-report   (window) run 600 frames unless --frames, then print the times\n"
            "                    between frames shown (median, 99th percentile) and the share of\n"
            "                    frames whose 1/60 s timer ticked 0 or 2 times\n"
@@ -435,9 +455,14 @@ const char* HelpAfterTheRooms() {
            "\n"
            "A flag given twice keeps its last value. Bad flags or script lines exit with status 2\n"
            "before anything is written. An output asked for that cannot be written (the --events\n"
-           "journal, a --shots screenshot, the --throws records, the settings file) is named once\n"
-           "on standard error with the system's reason; the game goes on and\n"
-           "the run exits with status 1.\n"
+           "journal, a --shots screenshot, the --throws records, the settings file, standard\n"
+           "output or error, a pipe whose reader has gone) is named once on standard error with\n"
+           "the system's reason; the game goes on and the run exits with status 1. Outputs are\n"
+           "opened for writing only, and never waited on: a FIFO no process reads is refused.\n"
+           "A point a throw books is saved at once, with the best score it raises: ending the\n"
+           "game in any way (quit, the window closed, SIGTERM, SIGINT, SIGHUP, a kill) keeps it.\n"
+           "In tumblepaw, SIGTERM, SIGINT and SIGHUP end the game after the frame under way (its\n"
+           "outputs closed), then the run by the same signal; in tumblepaw-jvm the JVM ends on them.\n"
            "A saved value that does not decipher under the key in use is kept in the settings file\n"
            "as <key>.undeciphered-<n>, never overwritten, and comes back when the game runs with the\n"
            "key it was saved under.\n"

@@ -1,6 +1,6 @@
 #include "host/OutputFailure.h"
 
-#include <cstdio>
+#include "engine/base/Log.h"
 
 namespace host {
 
@@ -12,7 +12,7 @@ std::string OutputFailureLine(const std::string& flag, const std::string& path, 
 void OutputFailure::report(const std::string& path, const std::string& reason) {
     if (m_bFailed) return;
     m_bFailed = true;
-    std::fprintf(stderr, "%s\n", OutputFailureLine(m_sFlag, path, reason).c_str());
+    eng::writeErrorLine(OutputFailureLine(m_sFlag, path, reason));
 }
 
 } // namespace host

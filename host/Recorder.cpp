@@ -1,12 +1,14 @@
 #include "host/Recorder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cinttypes>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/OutputFile.h"
 #include "engine/runtime/Input.h"
 
 namespace host {
@@ -53,10 +55,16 @@ Recorder::~Recorder() {
     }
 }
 
-bool Recorder::open(const std::string& path, int64_t clockStart, std::string& error) {
-    m_pFile = std::fopen(path.c_str(), "w");
+bool Recorder::open(const std::string& path, int64_t clockStart, int startLevel, std::string& error) {
+    std::string reason;
+    const int   fd = eng::openOutput(path, eng::OutputMode::Replace, reason);
+    m_pFile = fd < 0 ? nullptr : fdopen(fd, "w");
     if (!m_pFile) {
-        error = "--record: cannot write '" + path + "': " + std::strerror(errno);
+        if (fd >= 0) {
+            reason = std::strerror(errno);
+            ::close(fd);
+        }
+        error = "--record: cannot write '" + path + "': " + reason;
         return false;
     }
     m_sPath = path;
@@ -66,6 +74,9 @@ bool Recorder::open(const std::string& path, int64_t clockStart, std::string& er
                  "# starting from the settings file and device key the session started from.\n"
                  "# clock %" PRId64 "\n",
                  HEADER, clockStart);
+    if (startLevel > 0) {
+        std::fprintf(m_pFile, "# level %d\n", startLevel);
+    }
     return true;
 }
 
@@ -135,12 +146,21 @@ void Recorder::java(int64_t frame, const Step& step) {
     }
 }
 
+void Recorder::thrown(int64_t frame, const std::string& row) {
+    if (!m_pFile) {
+        return;
+    }
+    std::fprintf(m_pFile, "at %" PRId64 " expect throw %s\n", frame, row.c_str());
+    ++m_nThrows;
+}
+
 bool Recorder::finish(int64_t frames, std::string& error) {
     if (!m_pFile) {
         return true;
     }
     if (frames > 0) {
-        std::fprintf(m_pFile, "at %" PRId64 " quit\n", frames - 1);
+        std::fprintf(m_pFile, "at %" PRId64 " expect throws %" PRId64 "\nat %" PRId64 " quit\n", frames - 1,
+                     m_nThrows, frames - 1);
     }
     const bool written = !std::ferror(m_pFile);
     const bool closed = std::fclose(m_pFile) == 0;

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/platform/Clock.h"
+
 namespace host {
 
 namespace {
@@ -38,17 +40,42 @@ bool parseFrame(const std::string& text, int64_t& out) {
     return out <= MAX_FRAME;
 }
 
-// "clock EPOCH" with spaces around, EPOCH whole seconds since 1970.
-bool headerClock(const std::string& comment, int64_t& epoch) {
+// A header comment: "NAME VALUE" with spaces around, VALUE a whole number (a sign allowed, so that
+// a negative one is refused rather than taken for a comment). Anything else is a plain comment.
+bool headerValue(const std::string& comment, std::string& name, std::string& value) {
     std::istringstream words(comment);
-    std::string        word, value, more;
-    if (!(words >> word) || word != "clock" || !(words >> value) || (words >> more)) {
+    std::string        more;
+    if (!(words >> name) || !(words >> value) || (words >> more)) {
         return false;
     }
-    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
+    const size_t digits = value[0] == '-' || value[0] == '+' ? 1 : 0;
+    return value.size() > digits && value.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// Reads the header "clock EPOCH" or "level N" into the script; false with `error` for one whose
+// value is out of the range its flag takes. Other comments are left alone.
+bool readHeader(const std::string& comment, Script& script, std::string& error) {
+    std::string name, value;
+    if (!headerValue(comment, name, value) || (name != "clock" && name != "level")) {
+        return true;
     }
-    epoch = std::strtoll(value.c_str(), nullptr, 10);
+    errno = 0;
+    const long long number = std::strtoll(value.c_str(), nullptr, 10);
+    const bool      tooLarge = errno == ERANGE;
+    if (name == "clock") {
+        if (tooLarge || number < 0 || number > eng::MAX_WALL_CLOCK_START) {
+            error = "'# clock " + value + "': give a whole number of seconds since 1970, from 0 to " +
+                    std::to_string(eng::MAX_WALL_CLOCK_START) + " (as --clock)";
+            return false;
+        }
+        script.clockStart = number;
+    } else {
+        if (tooLarge || number < 1 || number > 3) {
+            error = "'# level " + value + "': give a room number from 1 to 3 (as --level)";
+            return false;
+        }
+        script.startLevel = int(number);
+    }
     return true;
 }
 
@@ -184,7 +211,7 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         }
         shots[words[3]] = frame;
         step.kind = Step::Kind::Shot;
-        step.shotName = words[3];
+        step.text = words[3];
         script.hasShots = true;
         steps.push_back(step);
         return true;
@@ -289,6 +316,28 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
         steps.push_back(step);
         return true;
     }
+    if (command == "expect") {
+        // What a recording booked, for its replay to compare: "expect throw ROW" (the throw's record,
+        // as --throws writes it) and "expect throws N" (how many throws by the end of the frame).
+        const std::string what = words.size() > 3 ? words[3] : "";
+        if (words.size() != 5 || (what != "throw" && what != "throws")) {
+            error = "'expect' takes throw ROW or throws COUNT";
+            return false;
+        }
+        if (what == "throw") {
+            step.kind = Step::Kind::ExpectThrow;
+            step.text = words[4];
+        } else {
+            if (!parseFrame(words[4], step.count)) {
+                error = "'" + words[4] + "' is not a number of throws";
+                return false;
+            }
+            step.kind = Step::Kind::ExpectThrows;
+        }
+        script.checked = true;
+        steps.push_back(step);
+        return true;
+    }
     if (command == "quit") {
         if (!line.count(3, "nothing more")) {
             return false;
@@ -302,7 +351,7 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
     }
     error = "unknown command '" + command +
             "' (down, move, up, tap, swipe, key, shot, dt, java, background, foreground, surface-lost, "
-            "surface-ready, low-memory or quit)";
+            "surface-ready, low-memory, expect or quit)";
     return false;
 }
 
@@ -317,11 +366,13 @@ bool parseScript(const std::string& text, const std::string& fileName, bool head
     std::string                    raw;
     for (int number = 1; std::getline(lines, raw); ++number) {
         if (const size_t hash = raw.find('#'); hash != std::string::npos) {
-            // A recording names the wall clock it started at, for the replay: "# clock EPOCH".
-            int64_t epoch = 0;
+            // A recording names what it started with, for the replay: "# clock EPOCH", "# level N".
+            std::string message;
             if (script.steps.empty() && raw.find_first_not_of(" \t") == hash &&
-                headerClock(raw.substr(hash + 1), epoch)) {
-                script.clockStart = epoch;
+                !readHeader(raw.substr(hash + 1), script, message)) {
+                error = fileName + ":" + std::to_string(number) + ": " + message;
+                script = {};
+                return false;
             }
             raw.erase(hash);
         }

@@ -25,7 +25,9 @@ struct Step {
         Foreground,
         SurfaceLost,
         SurfaceReady,
-        LowMemory
+        LowMemory,
+        ExpectThrow,
+        ExpectThrows
     };
     // What the Java part's own screens send (Java): the three natives and their arguments.
     enum class JavaCall { Scene, Alerts, ClickId };
@@ -33,7 +35,9 @@ struct Step {
     Kind            kind = Kind::Touch;
     eng::TouchPhase phase = eng::TouchPhase::Began; // Touch
     eng::Point      design;                         // Touch: design units
-    std::string     shotName;                       // Shot: a plain file name ending in .png
+    std::string     text;                           // Shot: a plain file name ending in .png;
+                                                    // ExpectThrow: the throw's record as a CSV row
+    int64_t         count = 0;                      // ExpectThrows: throws booked by the end of the frame
     double          seconds = 0.0;                  // Delta: that frame's time step
     JavaCall        javaCall = JavaCall::Scene;     // Java
     int32_t         javaArgs[3] = {0, 0, 0};        // Java: type amount index | count | flag
@@ -45,10 +49,14 @@ struct Script {
     std::vector<Step>      steps;          // by frame; equal frames in script order
     int64_t                quitFrame = -1; // the first 'quit', or -1
     bool                   hasShots = false;
-    std::optional<int64_t> clockStart; // '# clock EPOCH' among the comments before the first command
+    std::optional<int64_t> clockStart;      // '# clock EPOCH' among the comments before the first command
+    int                    startLevel = 0;  // '# level N' there: start in room N, as --level does; 0: none
+    bool                   checked = false; // it has 'expect' lines: a replay compares its throws with them
 };
 
-// `headless` allows 'dt'. On failure `error` is "FILE:LINE: message".
+// `headless` allows 'dt'. On failure `error` is "FILE:LINE: message". The comments before the first
+// command may set what the recording started with: '# clock EPOCH' (0 to 2^40, as --clock) and
+// '# level N' (1 to 3, as --level); a header with a value out of its range is an error.
 bool parseScript(const std::string& text, const std::string& fileName, bool headless, Script& script,
                  std::string& error);
 

@@ -78,17 +78,45 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
             eng::Director::shared().lowMemory();
             break;
         case Step::Kind::Quit:
+        case Step::Kind::ExpectThrow:
+        case Step::Kind::ExpectThrows:
             break; // after the frame
         }
     }
     return true;
 }
 
+void ScriptPlayer::thrown(int64_t frame, const std::string& row) {
+    (void)frame; // the frame under way: afterFrame follows
+    m_aBooked.push_back(row);
+    ++m_nThrows;
+}
+
+void ScriptPlayer::diverge(int64_t frame, const std::string& recorded, const std::string& replayed) {
+    if (m_bDiverged) return;
+    m_bDiverged = true;
+    eng::writeErrorLine("tumblepaw: the replay diverges from its recording at frame " +
+                        std::to_string(frame) + ": the recording has " + recorded + ", the replay has " +
+                        replayed + "; the game goes on, the run will exit with status 1");
+}
+
 void ScriptPlayer::afterFrame(int64_t frame) {
     const auto& steps = m_script.steps;
+    size_t      matched = 0; // of the throws booked in this frame
     for (; m_nNextAfter < steps.size() && steps[m_nNextAfter].frame <= frame; ++m_nNextAfter) {
         const Step& step = steps[m_nNextAfter];
-        if (step.kind == Step::Kind::Quit) {
+        if (step.kind == Step::Kind::ExpectThrow) {
+            if (matched < m_aBooked.size() && m_aBooked[matched] == step.text) {
+                ++matched;
+            } else {
+                diverge(frame, "the throw " + step.text,
+                        matched < m_aBooked.size() ? "the throw " + m_aBooked[matched] : "no throw");
+            }
+        } else if (step.kind == Step::Kind::ExpectThrows) {
+            if (m_nThrows != step.count) {
+                diverge(frame, std::to_string(step.count) + " throws by then", std::to_string(m_nThrows));
+            }
+        } else if (step.kind == Step::Kind::Quit) {
             m_bQuit = true;
         } else if (step.kind == Step::Kind::Shot) {
             if (!m_bFolderMade && !eng::makeFolders(m_sShotsDir, 0755)) {
@@ -96,7 +124,7 @@ void ScriptPlayer::afterFrame(int64_t frame) {
                 continue;
             }
             m_bFolderMade = true;
-            const std::string path = m_sShotsDir + "/" + step.shotName;
+            const std::string path = m_sShotsDir + "/" + step.text;
             std::string       reason;
             if (eng::Platform::renderer().savePng(path, &reason)) {
                 ++m_nShots;
@@ -106,6 +134,10 @@ void ScriptPlayer::afterFrame(int64_t frame) {
             }
         }
     }
+    if (m_script.checked && matched < m_aBooked.size()) {
+        diverge(frame, "no throw", "the throw " + m_aBooked[matched]);
+    }
+    m_aBooked.clear();
 }
 
 } // namespace host

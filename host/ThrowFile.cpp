@@ -1,12 +1,16 @@
 #include "host/ThrowFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/RandomId.h"
 #include "host/JavaPart.h"
+#include "play/ThrowRecord.h"
 
 namespace host {
 
@@ -16,15 +20,25 @@ ThrowRun NewThrowRun(const JavaPart& javaPart) {
 
 namespace {
 
-// The first line of a regular file (without its line end), at most a little past the header's length.
-std::string firstLine(std::FILE* file) {
-    std::string line;
-    std::rewind(file);
-    for (int c; line.size() < 256 && (c = std::fgetc(file)) != EOF && c != '\n';) {
-        line += char(c);
-    }
+// The first line of the regular file `fd` (without its line end), at most a little past the
+// header's length, and whether its last byte ends a line. Read through a descriptor of its own:
+// the records' one is for writing only.
+bool readStart(const std::string& path, const struct stat& file, std::string& line, bool& endsLine) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat   info {};
+    char          start[256];
+    char          last = '\n';
+    const bool    same = fstat(fd, &info) == 0 && info.st_dev == file.st_dev && info.st_ino == file.st_ino;
+    const ssize_t got = same ? pread(fd, start, sizeof start, 0) : -1;
+    const bool    read = got > 0 && pread(fd, &last, 1, file.st_size - 1) == 1;
+    ::close(fd);
+    if (!read) return false;
+    line.assign(start, size_t(got));
+    line = line.substr(0, line.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    endsLine = last == '\n';
+    return true;
 }
 
 } // namespace
@@ -34,19 +48,32 @@ ThrowFile::~ThrowFile() {
 }
 
 bool ThrowFile::open(const std::string& path, const ThrowRun& run, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "a+b");
+    std::string reason;
+    const int   fd = eng::openOutput(path, eng::OutputMode::Append, reason);
+    if (fd < 0) {
+        error = "--throws: cannot open '" + path + "': " + reason;
+        return false;
+    }
+    std::FILE* file = fdopen(fd, "ab");
     if (!file) {
         error = "--throws: cannot open '" + path + "': " + std::strerror(errno);
+        ::close(fd);
         return false;
     }
     // Only a regular file can be read back; a pipe or a terminal just gets the header.
     struct stat info {};
-    const bool  regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    const bool  regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     std::string start;
     if (regular && info.st_size > 0) {
-        const std::string header = firstLine(file);
-        const bool        beforeRun = header == ThrowRecordCsvHeaderBeforeRun();
-        if (header != ThrowRecordCsvHeader() && !beforeRun) {
+        std::string first;
+        bool        endsLine = true;
+        if (!readStart(path, info, first, endsLine)) {
+            std::fclose(file);
+            error = "--throws: cannot read back '" + path + "' to continue it: " + std::strerror(errno);
+            return false;
+        }
+        const bool beforeRun = first == ThrowRecordCsvHeaderBeforeRun();
+        if (first != ThrowRecordCsvHeader() && !beforeRun) {
             std::fclose(file);
             error = "--throws: '" + path +
                     "' holds something other than throw records (its first line is not their header); "
@@ -54,12 +81,11 @@ bool ThrowFile::open(const std::string& path, const ThrowRun& run, std::string& 
             return false;
         }
         // A run killed mid-line left a torn last row: the next one starts on a line of its own.
-        if (std::fseek(file, -1, SEEK_END) == 0 && std::fgetc(file) != '\n') start = THROW_CSV_LINE_END;
+        if (!endsLine) start = THROW_CSV_LINE_END;
         if (beforeRun) start += ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
     } else {
         start = ThrowRecordCsvHeader() + THROW_CSV_LINE_END;
     }
-    std::fseek(file, 0, SEEK_END);
     if (std::fputs(start.c_str(), file) == EOF || std::fflush(file) != 0) {
         const int errorNumber = errno;
         std::fclose(file);

@@ -416,6 +416,9 @@ void GameLayer::updateScore() {
         afterScoreUp();
         return;
     }
+    // Saved now, with the best it raises: the labels show them only when the score-up lands.
+    Global* global = Global::sharedInstance();
+    global->bookFlyingScore(up.flyingPoints - m_nFlyingPoints, global->m_nLevel, m_nScore);
     m_nFlyingPoints = up.flyingPoints;
     m_nPoints = up.points;
     Global::playEffect(up.sound);
@@ -436,7 +439,7 @@ void GameLayer::afterScoreUp() {
     }
     // The points that flew land on the shared balance, which may have changed meanwhile.
     Global* global = Global::sharedInstance();
-    Global::addPoints(m_nFlyingPoints);
+    Global::landFlyingPoints(m_nFlyingPoints);
     m_nFlyingPoints = 0;
     m_nPoints = global->m_nTotalPoints;
     ShowNumber(m_lblPoints, m_nPoints, POINTS_TEXT_WIDTH);

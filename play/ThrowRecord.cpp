@@ -73,12 +73,15 @@ std::string ThrowRecordCsvHeaderBeforeRun() {
 }
 
 std::string ThrowRecordCsvRow(const ThrowRecord& r, const ThrowRun& run) {
+    return ThrowRecordCsvRowBeforeRun(r) + ',' + run.id + ',' + run.version + ',' + run.platform;
+}
+
+std::string ThrowRecordCsvRowBeforeRun(const ThrowRecord& r) {
     std::string row = std::to_string(r.frame) + ',' + std::to_string(r.wallSecond) + ',' +
                       std::to_string(r.level) + ',' + r.item + ',' + AngleText(r.angle) + ',';
     if (r.windDir < 0) row += '-';
     row += ShortestFloat(std::fabs(r.windSpeed)) + ',' + ShortestFloat(r.windFactor) + ',' +
            ThrowOutcomeName(r.outcome) + ',' + (r.scored ? '1' : '0') + ',' + std::to_string(r.endFrame) +
-           ',' + std::to_string(r.streak) + ',' + std::to_string(r.best) + ',' + std::to_string(r.points) +
-           ',' + run.id + ',' + run.version + ',' + run.platform;
+           ',' + std::to_string(r.streak) + ',' + std::to_string(r.best) + ',' + std::to_string(r.points);
     return row;
 }

@@ -56,6 +56,8 @@ inline constexpr int THROW_COLUMNS_BEFORE_RUN = 13;
 std::string ThrowRecordCsvHeader();
 std::string ThrowRecordCsvHeaderBeforeRun(); // the header of files written before the run's columns
 std::string ThrowRecordCsvRow(const ThrowRecord& record, const ThrowRun& run);
+// The throw's own columns, without the run's: what a replay of the same input books again.
+std::string ThrowRecordCsvRowBeforeRun(const ThrowRecord& record);
 inline constexpr const char* THROW_CSV_LINE_END = "\r\n";
 
 // The angle column is degrees, written with as few decimals as give back the very float the

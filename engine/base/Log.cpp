@@ -9,6 +9,7 @@ namespace eng {
 namespace {
 std::atomic<LogLevel> s_level{LogLevel::Info};
 std::atomic<LogSink*> s_pSink{nullptr};
+std::atomic<bool>     s_bErrorFailed{false}; // lines may come from any thread
 } // namespace
 
 char logLevelLetter(LogLevel level) {
@@ -69,6 +70,19 @@ void logLine(LogLevel level, const char* tag, const char* format, ...) {
     va_end(args);
     LogSink* sink = s_pSink.load(std::memory_order_acquire);
     (sink ? *sink : platformLogSink()).write(level, tag ? tag : "", message);
+}
+
+void writeErrorLine(std::string_view line) {
+    if (std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()) < 0)
+        markStandardErrorFailed();
+}
+
+void markStandardErrorFailed() {
+    s_bErrorFailed.store(true, std::memory_order_relaxed);
+}
+
+bool standardErrorFailed() {
+    return s_bErrorFailed.load(std::memory_order_relaxed);
 }
 
 } // namespace eng

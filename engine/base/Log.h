@@ -29,6 +29,13 @@ char logLevelLetter(LogLevel level);
 // printf-style; the line gets the level and the tag in front and a newline at the end.
 void logLine(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+// A line of a host's own (a newline is added), to standard error as the log writes.
+void writeErrorLine(std::string_view line);
+// A line of the log or of a host could not be written (standard error closed, or a pipe whose
+// reader has left): nothing more can be said there, but a run can still end with status 1.
+bool standardErrorFailed();
+void markStandardErrorFailed(); // by a sink writing to standard error, when a line did not go
+
 } // namespace eng
 
 #define ENG_LOGD(tag, ...) ::eng::logLine(::eng::LogLevel::Debug, tag, __VA_ARGS__)

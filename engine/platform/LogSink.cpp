@@ -11,7 +11,8 @@ class StandardErrorSink final : public LogSink {
 public:
     void write(LogLevel level, const char* tag, const char* message) override {
         // One call a line: lines from two threads never mix.
-        std::fprintf(stderr, "[%c] %s: %s\n", logLevelLetter(level), tag, message);
+        if (std::fprintf(stderr, "[%c] %s: %s\n", logLevelLetter(level), tag, message) < 0)
+            markStandardErrorFailed();
     }
 };
 } // namespace

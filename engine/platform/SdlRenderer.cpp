@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 #include <SDL_ttf.h>
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +18,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/OutputFile.h"
 #include "engine/platform/Texture.h"
 #include "engine/runtime/View.h"
 
@@ -926,11 +928,14 @@ SDL_RWops* appendingStream(std::vector<unsigned char>& bytes) {
     return stream;
 }
 
-// The whole file in one go; false with the system's reason.
+// The whole file in one go, into a regular file only (OutputFile.h); false with the reason.
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes, std::string& reason) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const int fd = openOutput(path, OutputMode::Replace, reason);
+    if (fd < 0) return false;
+    std::FILE* file = fdopen(fd, "wb");
     if (!file) {
         reason = std::strerror(errno);
+        ::close(fd);
         return false;
     }
     const bool written =

@@ -1,12 +1,15 @@
 #include "engine/platform/Settings.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/RegularFile.h"
@@ -353,7 +356,15 @@ std::string Settings::defaultPath() {
     if (home && home[0] == '/') {
         return std::string(home) + "/.local/share/tumblepaw/settings.xml";
     }
-    return "tumblepaw-settings.xml";
+    // A service or a cron job may run without HOME: the home the system gives the user.
+    std::vector<char> buffer(16384);
+    struct passwd     entry {};
+    struct passwd*    found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return std::string(found->pw_dir) + "/.local/share/tumblepaw/settings.xml";
+    }
+    return {};
 }
 
 void Settings::open(const std::string& path) {
@@ -411,8 +422,13 @@ Settings::FileState Settings::fileState() {
 }
 
 void Settings::ensureOpen() {
-    if (!m_bOpen) {
-        open(defaultPath());
+    if (m_bOpen) return;
+    const std::string path = defaultPath();
+    if (path.empty()) {
+        openHeld(path, "there is no home folder to keep the progress in (no HOME, no XDG_DATA_HOME, none "
+                       "in the password database)");
+    } else {
+        open(path);
     }
 }
 

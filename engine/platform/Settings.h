@@ -48,8 +48,9 @@ public:
 
     // Opens the store at `path` (created on the first write; its folder too). Replaces any
     // store opened before, after one more try to write it if it was behind. Without open(), the
-    // default location is used on first access:
-    // $XDG_DATA_HOME/tumblepaw/settings.xml, else ~/.local/share/tumblepaw/settings.xml.
+    // default location is used on first access (defaultPath: $XDG_DATA_HOME/tumblepaw/settings.xml,
+    // else <home>/.local/share/tumblepaw/settings.xml with the home from $HOME or, without it, from
+    // the password database; "" when there is none, and the store then holds its saves).
     void open(const std::string& path);
     // Opens the store at `path` for reading: no file or folder is ever created, moved or
     // written; sets change memory only.

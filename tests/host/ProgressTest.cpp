@@ -8,6 +8,7 @@
 // (root reads whatever the permissions say).
 
 #include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -269,8 +270,8 @@ std::vector<Fault> Faults() {
          },
          settingsBack,
          noFlags,
-         1,
-         "settings.xml\" cannot be read (not a regular file)",
+         2, // refused before its folder is touched
+         "settings.xml' is not a regular file (a device, a FIFO or a socket)",
          "",
          {}},
         {"the folder may not be written for one run",
@@ -573,6 +574,10 @@ TEST_F(Progress, SpecialFilesAndAbsurdInputsEndInAMessage) {
     const fs::path fifo = m_dir / "a.fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     giveAway(fifo);
+    const fs::path defaultFolder = folder("xdg/tumblepaw");
+    giveAway(m_dir / "xdg");
+    ASSERT_EQ(mkfifo((defaultFolder / "settings.xml").c_str(), 0600), 0);
+    giveAway(defaultFolder / "settings.xml");
     const fs::path huge = m_dir / "huge.xml";
     {
         std::ofstream out(huge);
@@ -591,14 +596,13 @@ TEST_F(Progress, SpecialFilesAndAbsurdInputsEndInAMessage) {
         int                      status;
         const char*              says;
     } CASES[] = {
-        {{"--headless", "--frames", "3", "--settings", fifo.string()},
-         1,
-         "a.fifo\" cannot be read (not a regular file)"},
-        {{"--print-save", "--settings", fifo.string()}, 0, "a.fifo\" cannot be read (not a regular file)"},
-        {{"--headless", "--frames", "3", "--settings", "/dev/zero"},
-         1,
-         "\"/dev/zero\" cannot be read (not a regular file)"},
-        {{"--print-save", "--settings", "/dev/zero"}, 0, "\"/dev/zero\" cannot be read (not a regular file)"},
+        {{"--headless", "--frames", "3", "--settings", fifo.string()}, 2, "a.fifo' is not a regular file"},
+        {{"--print-save", "--settings", fifo.string()}, 2, "a.fifo' is not a regular file"},
+        {{"--headless", "--frames", "3", "--settings", "/dev/zero"}, 2, "'/dev/zero' is not a regular file"},
+        {{"--print-save", "--settings", "/dev/null"}, 2, "'/dev/null' is not a regular file"},
+        // Where no --settings names it, what is in the file's place is read as it is found.
+        {{"--headless", "--frames", "3"}, 1, "tumblepaw/settings.xml\" cannot be read (not a regular file)"},
+        {{"--print-save"}, 0, "tumblepaw/settings.xml\" cannot be read (not a regular file)"},
         {{"--headless", "--frames", "3", "--settings", huge.string()},
          1,
          "huge.xml\" cannot be read (larger than 16 MiB)"},
@@ -627,6 +631,18 @@ TEST_F(Progress, SpecialFilesAndAbsurdInputsEndInAMessage) {
         }
     }
     EXPECT_TRUE(readAll(huge) == hugeBefore) << "a file too large to read is never saved over";
+
+    // A --settings that is no file is refused before its folder gets a lock or a key.
+    const fs::path special = folder("special");
+    ASSERT_EQ(mkfifo((special / "settings.fifo").c_str(), 0600), 0);
+    for (const HostProgram& host : Hosts()) {
+        SCOPED_TRACE(host.name);
+        for (const char* mode : {"--headless", "--print-save"}) {
+            EXPECT_EQ(launch(host.program, {mode, "--settings", (special / "settings.fifo").string()}).status,
+                      2);
+            EXPECT_EQ(std::distance(fs::directory_iterator(special), fs::directory_iterator()), 1);
+        }
+    }
 }
 
 // A settings file that is a link is saved through to its target, in the target's folder, and
@@ -646,6 +662,101 @@ TEST_F(Progress, ALinkedSettingsFileIsSavedThroughToItsTarget) {
         for (const fs::path& f : {data, store})
             for (const auto& entry : fs::directory_iterator(f))
                 EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
+// Without HOME and XDG_DATA_HOME the progress goes to the home the password database gives; a
+// user it gives none (a bare container's) is told to name the file, and nothing is made in the
+// folder the game was started in. With --settings it plays.
+TEST_F(Progress, WithoutAnyHomeTheGameAsksForASettingsFile) {
+    constexpr uid_t NO_ENTRY = 54321;
+    if (geteuid() != 0 || getpwuid(NO_ENTRY) != nullptr) {
+        GTEST_SKIP() << "needs root and a user id the password database does not know";
+    }
+    char pattern[] = "/tmp/tp_homeless_XXXXXX"; // the test's own folder is the other user's only
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path here = pattern;
+    ASSERT_EQ(chown(here.c_str(), NO_ENTRY, NO_ENTRY), 0);
+    auto homeless = [&](const std::string& program, const std::vector<std::string>& args) {
+        const fs::path err = m_dir / "homeless.err";
+        const pid_t    child = fork();
+        if (child == 0) {
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            dup2(e, 2);
+            if (chdir(here.c_str()) != 0 || setgroups(0, nullptr) != 0 || setgid(NO_ENTRY) != 0 ||
+                setuid(NO_ENTRY) != 0)
+                _exit(126);
+            unsetenv("HOME");
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("DISPLAY");
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", readAll(err)};
+    };
+    for (const HostProgram& host : Hosts()) {
+        SCOPED_TRACE(host.name);
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--headless", "--frames", "3", "--assets", TP_ASSET_ROOT},
+              std::vector<std::string>{"--print-save"}}) {
+            const Result refused = homeless(host.program, args);
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            EXPECT_EQ(count(refused.err, "no home folder to keep the progress in"), 1u) << refused.err;
+            EXPECT_TRUE(fs::is_empty(here)) << "nothing made where it was started";
+        }
+        const Result played =
+            homeless(host.program, {"--headless", "--frames", "3", "--assets", TP_ASSET_ROOT, "--settings",
+                                    (here / "named" / "settings.xml").string()});
+        EXPECT_EQ(played.status, 0) << played.err;
+        EXPECT_TRUE(fs::exists(here / "named" / "device.key"));
+        fs::remove_all(here / "named");
+    }
+    fs::remove_all(here);
+}
+
+// Two data folders whose settings files are links to one file are one owner's: the lock is taken
+// beside the file a save really writes, so the second run is refused while the first plays,
+// whichever host each is.
+TEST_F(Progress, TwoFoldersLinkedToOneFileHaveOneOwnerAtATime) {
+    writeScript("long.script", "at 2 java scene 1 20 0\nat 300 quit\n");
+    const fs::path store = folder("one-store");
+    for (const HostProgram& first : Hosts()) {
+        SCOPED_TRACE(std::string("first: ") + first.name);
+        const fs::path a = folder(std::string("a-") + first.name);
+        fs::create_symlink("../one-store/real.xml", a / "settings.xml");
+        giveAway(a / "settings.xml");
+        std::vector<std::string> args = play(a, "long.script");
+        args.erase(args.begin() + 1); // drawn, so that it lasts
+        const pid_t holder = start(first.program, args, "first");
+        for (int i = 0; i < HANG_SECONDS * 100 && !fs::exists(store / "real.xml"); ++i) {
+            const timespec tick{0, 10'000'000};
+            nanosleep(&tick, nullptr);
+        }
+        kill(holder, SIGSTOP);
+        EXPECT_EQ(readAll(store / "tumblepaw.lock"), std::to_string(holder) + "\n")
+            << "locked beside the real file";
+        for (const HostProgram& second : Hosts()) {
+            SCOPED_TRACE(std::string("second: ") + second.name);
+            const fs::path b = folder(std::string("b-") + first.name + "-" + second.name);
+            fs::create_symlink("../one-store/real.xml", b / "settings.xml");
+            giveAway(b / "settings.xml");
+            const Result refused = launch(second.program, play(b, "earn5.script"));
+            EXPECT_EQ(refused.status, 2) << refused.err;
+            EXPECT_EQ(refused.err, "tumblepaw: the data folder '" + store.string() +
+                                       "' is in use by another instance of the game (process " +
+                                       std::to_string(holder) + "): quit that one first\n");
+            EXPECT_FALSE(fs::exists(b / "device.key")) << "refused before its key is made";
+        }
+        kill(holder, SIGCONT);
+        EXPECT_EQ(finish(holder, "first").status, 0);
+        EXPECT_NE(progress(first.program, a).find("\"points\":20,"), std::string::npos);
+        fs::remove(store / "real.xml");
     }
 }
 

@@ -3,8 +3,9 @@
 # a room, a throw, the window hidden and shown again, G for points from the Java part, the shop
 # and back, back to the menu, the back key that ends the game) with --record and --java-keys; the
 # recording replayed headless must give the same journal of the Java part's calls and the same
-# saved progress. Then, without --java-keys, G gives nothing, and Alt+F4 ends each host cleanly
-# where no window manager would.
+# saved progress. A session started in a room (--level 2) replays from its header alike, and a
+# replay started elsewhere says so. Then, without --java-keys, G gives nothing, and Alt+F4 ends
+# each host cleanly where no window manager would.
 # Usage: window_record_test.sh TUMBLEPAW ASSETS [TUMBLEPAW_JVM]
 set -euo pipefail
 
@@ -125,6 +126,45 @@ cmp "$work/window.jsonl" "$work/replay.jsonl" || {
 cmp "$work/window.xml" "$work/replay.xml" || fail "the replay saved other progress"
 "$game" --print-save --settings "$work/window.xml" --device-key $key | grep -q '"points":5[01],' ||
   fail "G with --java-keys did not grant 50 points"
+
+# A session started in a room (--level 2) carries it in its header; its replay starts there and
+# plays alike, and one started elsewhere (the flag wins) says where it went another way.
+"$game" --level 2 --window-size ${W}x${H} --assets "$assets" --settings "$work/room.xml" --device-key $key \
+  --events "$work/room.jsonl" --record "$work/room.script" --log warn >"$work/room.out" 2>"$work/room.err" &
+pid=$!
+win=$(window_of) || fail "no window appeared for the room"
+for _ in $(seq 600); do   # the room's first frame: the saved state's key is asked for then
+  grep -q '"call":"getUUIDKey"' "$work/room.jsonl" 2>/dev/null && break
+  sleep 0.1
+done
+sleep 2                  # the animal rises (frames come slowly under emulation)
+xdotool mousemove --window "$win" "$(px 240)" "$(py 108.33)" mousedown 1
+for step in 1 2 3 4; do
+  sleep 0.03
+  xdotool mousemove --window "$win" "$(px "$((240 + step * 8))")" "$(py "$((108 + step * 22))")"
+done
+xdotool mouseup 1
+for _ in $(seq 300); do
+  grep -q '"name":"level_2_\(point\|miss\)"' "$work/room.jsonl" && break
+  sleep 0.1
+done
+grep -q '"name":"level_2_\(point\|miss\)"' "$work/room.jsonl" || fail "the throw in room 2 was never decided"
+sleep 0.5
+xdotool mousemove --window "$win" 100 100 key alt+F4
+timeout 30 tail --pid=$pid -f /dev/null || fail "the room's session did not end with Alt+F4"
+wait $pid || fail "the room's session ended with status $?"
+grep -q '^# level 2$' "$work/room.script" || fail "the recording does not say it started in room 2"
+grep -q ' expect throw [0-9]*,[0-9]*,2,' "$work/room.script" || fail "the recording has no throw in room 2"
+"$game" --headless --script "$work/room.script" --assets "$assets" --settings "$work/room-replay.xml" \
+  --device-key $key --events "$work/room-replay.jsonl" >"$work/room-replay.out" 2>"$work/room-replay.err" ||
+  fail "the room's replay failed"
+cmp "$work/room.jsonl" "$work/room-replay.jsonl" || fail "the room's replay has another journal"
+cmp "$work/room.xml" "$work/room-replay.xml" || fail "the room's replay saved other progress"
+status=0
+"$game" --headless --level 1 --script "$work/room.script" --assets "$assets" --settings "$work/elsewhere.xml" \
+  --device-key $key >"$work/elsewhere.out" 2>"$work/elsewhere.err" || status=$?
+[[ $status -eq 1 ]] || fail "a replay in another room ended with status $status"
+grep -q 'the replay diverges from its recording at frame' "$work/elsewhere.err" || fail "the divergence was not said"
 
 # Alt+F4 where no window manager closes the window: the game ends itself, status 0, on both hosts.
 for host in "$game" $jvm; do

@@ -3,6 +3,7 @@
 // moments, files that do not parse, and a read-only store that touches nothing.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -455,6 +456,15 @@ TEST_F(SettingsTest, TheDefaultLocationFollowsXdgDataHome) {
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(eng::Settings::defaultPath(),
               std::string(std::getenv("HOME")) + "/.local/share/tumblepaw/settings.xml");
+    // Without HOME (a service, a cron job): the home the password database gives the user.
+    const std::string home = std::getenv("HOME");
+    unsetenv("HOME");
+    const passwd* user = getpwuid(geteuid());
+    EXPECT_EQ(eng::Settings::defaultPath(),
+              user && user->pw_dir[0] == '/'
+                  ? std::string(user->pw_dir) + "/.local/share/tumblepaw/settings.xml"
+                  : std::string());
+    setenv("HOME", home.c_str(), 1);
     if (saved) {
         setenv("XDG_DATA_HOME", old.c_str(), 1);
     }

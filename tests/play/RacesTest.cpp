@@ -198,13 +198,14 @@ TEST_F(RacesTest, ACallbackDuringAFlightKeepsTheFlightsFrames) {
         ThrowAt(95.0, -1, 1.0f);
         Frames(15);
         ASSERT_EQ(CatAniSprite::sharedCat()->m_nState, 1);
+        const int before = Global::sharedInstance()->m_nTotalPoints; // what earlier rounds' throws saved
         Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene(nullptr, nullptr, type, type == 1 ? 5 : 0, 0);
         for (int i = 0; i < 8; ++i) {
             Frames(1);
             EXPECT_TRUE(showsOneOf("yellowcat_fly", 5)) << "flight frame " << i;
         }
         if (type == 1) {
-            EXPECT_EQ(Global::sharedInstance()->m_nTotalPoints, 5) << "booked at once";
+            EXPECT_EQ(Global::sharedInstance()->m_nTotalPoints, before + 5) << "booked at once";
         }
         WaitForBooking();
         WaitForRest();

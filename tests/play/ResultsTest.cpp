@@ -3,6 +3,7 @@
 
 #include <climits>
 
+#include "bridge/JavaCallbacks.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "levels/DoubleDoor.h"
@@ -42,7 +43,10 @@ TEST_F(ResultsTest, AScoringThrowBooksScorePointsBestEventAdAndSaves) {
     EXPECT_EQ(room->m_lblScoreUp->opacity(), 255);
     EXPECT_EQ(room->m_lblPoints->text(), "0") << "the label lands first";
     EXPECT_EQ(Cat()->zOrder(), GameLayer::CAT_Z()) << "the next throw starts in front again";
-    EXPECT_EQ(Saves(), 0);
+    EXPECT_EQ(Saves(), 1) << "booked: the point and the best it raises are saved at once";
+    EXPECT_EQ(eng::Settings::shared().getInt("tumblepaw_highscore1", 0), 1);
+    EXPECT_EQ(Global::sharedInstance()->m_aHighScore[0], 0) << "the room raises its best when the label lands";
+    const std::string booked = FileText();
 
     const int flew = WaitForScoreUp();
     EXPECT_NEAR(flew, 60, 1) << "one second";
@@ -50,11 +54,40 @@ TEST_F(ResultsTest, AScoringThrowBooksScorePointsBestEventAdAndSaves) {
     EXPECT_EQ(room->m_lblBest->text(), "1");
     EXPECT_EQ(room->m_lblScoreUp->opacity(), 0);
     EXPECT_EQ(JavaCalls("event").back().find("level_1_best_score") != std::string::npos, true);
-    EXPECT_EQ(Saves(), 1) << "afterScoreUp runs exactly once and saves";
+    EXPECT_EQ(Saves(), 2) << "afterScoreUp runs exactly once and saves";
+    EXPECT_EQ(FileText(), booked) << "what landed was saved already";
 
     Global* next = Relaunch();
     EXPECT_EQ(next->m_nTotalPoints, 1);
     EXPECT_EQ(next->m_aHighScore[0], 1);
+}
+
+// The phone may end the game at any moment of the second the "+N" label flies: what was booked
+// is in the file from the booking on, with the best it raises, also through a grant of the Java
+// part in that second; the balance the shop checks is still the one without it.
+TEST_F(ResultsTest, ABookedPointAndItsBestAreSavedUntilTheLabelLands) {
+    for (const int frames : {0, 1, 30, 58, 59}) {
+        for (const bool grant : {false, true}) {
+            SCOPED_TRACE(std::to_string(frames) + (grant ? " frames, with a grant" : " frames"));
+            Global::sharedInstance()->m_nTotalPoints = 49; // one short of the black cat
+            GameLayer* room = EnterRoom(1);
+            ThrowAt(CLEAN, -1, 1.0f);
+            WaitForBooking();
+            Frames(frames);
+            ASSERT_EQ(room->m_nFlyingPoints, 1) << "still flying";
+            EXPECT_EQ(Global::sharedInstance()->GetPoint(), 49) << "the shop's balance lands with the label";
+            if (grant) {
+                Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene(nullptr, nullptr, 1, 5, 0);
+            }
+            Global* next = Relaunch();
+            EXPECT_EQ(next->m_nTotalPoints, 50 + (grant ? 5 : 0));
+            EXPECT_EQ(next->m_aHighScore[0], 1);
+            eng::Director::shared().reset();
+            DropGame();
+            std::filesystem::remove(m_path);
+            eng::Settings::shared().open(m_path);
+        }
+    }
 }
 
 // Leaving while the "+N" label flies: the throw was booked, so its point and the new best are

@@ -19,7 +19,7 @@ constexpr int      FAN_SCORED = 4873;    // for a sprite 112 design units wide
 constexpr uint32_t FAN_HASH = 0x99195de9;
 
 // The journal the demo (host/demo.script, clock 1767225600) writes with --events, byte for byte.
-constexpr uint32_t DEMO_JOURNAL_HASH = 0xeea59c6c;
+constexpr uint32_t DEMO_JOURNAL_HASH = 0x8abc535c;
 
 // FNV-1a, 32 bits.
 class Hash {
