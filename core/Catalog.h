@@ -10,14 +10,16 @@
 // compile error.
 //
 // Index
-//   [counts]   rooms and animals
-//   [rules]    layout factors, the check frame, the wind, the outcome maps, the report's bins,
-//              an animal's frames
-//   [types]    a room's pictures and rectangles, the rows
-//   [rooms]    each room's own code (levels/), then the rooms
-//   [animals]  the animals
-//   [lookup]   a row by number
-//   [checks]   compile-time checks over every row
+//   [counts]       rooms and animals
+//   [rules]        layout factors, the check frame, the wind, an outcome map's range, an animal's
+//                  frames
+//   [types]        a room's pictures and rectangles, the rows
+//   [rooms' code]  what each room's own files in levels/ define
+//   [animals]      the animals, and the wind they meet: the maps' range of strengths
+//   [rooms]        the rooms
+//   [maps]         the outcome maps' common plane, the report's wind bins
+//   [lookup]       a row by number
+//   [checks]       compile-time checks over every row
 //
 // Units: layout units are the 320 x 480 grid (origin bottom left, y up); design units the 480 x 800
 // scene (y up); track units layout units with y down from the top.
@@ -140,7 +142,7 @@ struct AnimalRow {
     const char* shopName;            // on its row of the animal list and in the information
 };
 
-// [rooms] ------------------------------------------------------------------------------------
+// [rooms' code] -----------------------------------------------------------------------------
 
 // Each room's own code, defined in levels/: its scene (the room's layer under PLAY_LAYER_TAG), its
 // decision (levels/RoomCheck.h) and its outline.
@@ -181,6 +183,8 @@ constexpr int MapMaxStrength() {
 }
 inline constexpr int MAP_MAX_STRENGTH = MapMaxStrength(); // 12: 5.99 x 2.0, the rat
 
+// [rooms] ------------------------------------------------------------------------------------
+
 // The map of the room whose track record this is.
 constexpr MapRange MapOf(const LevelInformation& track) {
     return {track.m_nMinAngle, track.m_nMaxAngle, MAP_MAX_STRENGTH};
@@ -208,6 +212,8 @@ inline constexpr RoomRow ROOMS[] = {
      MapOf(TRACK_LEVELS[2]), SingleWindowScene, SingleWindowDecision, SingleWindowOutline},
 };
 // clang-format on
+
+// [maps] -------------------------------------------------------------------------------------
 
 // The outcome maps' common plane: every room's angles, and the wind every animal meets.
 constexpr int MapFirstDegree() {

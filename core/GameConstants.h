@@ -23,7 +23,7 @@ inline constexpr std::array<int, ANIMAL_COUNT* LEVEL_COUNT> THROW_POINTS = [] {
     std::array<int, ANIMAL_COUNT * LEVEL_COUNT> points{};
     for (int animal = 0; animal < ANIMAL_COUNT; ++animal)
         for (int level = 0; level < LEVEL_COUNT; ++level)
-            points[size_t(animal * LEVEL_COUNT + level)] = ANIMALS[animal].points[level];
+            points[size_t(animal) * LEVEL_COUNT + size_t(level)] = ANIMALS[animal].points[level];
     return points;
 }();
 

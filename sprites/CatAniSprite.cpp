@@ -19,7 +19,7 @@ const std::array<std::string, ANIMAL_COUNT* 4> CatAniSprite::imageKeyPrefix = []
         const std::string atlas = ANIMALS[animal].atlas;
         int               state = 0;
         for (const char* suffix : {"_nor", "_fly", "_hit", "_fail"})
-            prefixes[size_t(animal * 4 + state++)] = atlas + suffix;
+            prefixes[size_t(animal) * 4 + size_t(state++)] = atlas + suffix;
     }
     return prefixes;
 }();
@@ -123,6 +123,7 @@ std::string CatAniSprite::getImageKeyFromState(int animal, int state, int frame)
     if (animal < 0 || animal >= ANIMAL_COUNT) animal = 0;
     if (state < 0 || state > 3) state = 0;
     char name[64];
-    std::snprintf(name, sizeof name, "%s%03d.png", imageKeyPrefix[size_t(animal * 4 + state)].c_str(), frame);
+    std::snprintf(name, sizeof name, "%s%03d.png", imageKeyPrefix[size_t(animal) * 4 + size_t(state)].c_str(),
+                  frame);
     return name;
 }

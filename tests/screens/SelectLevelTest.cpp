@@ -2,12 +2,12 @@
 // the first touch only, and the ways back to the main menu.
 
 #include <string>
+#include <typeinfo>
 
+#include "core/Catalog.h"
 #include "engine/scene/Button.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "levels/DoubleDoor.h"
 #include "levels/SingleDoor.h"
-#include "levels/SingleWindow.h"
 #include "physics/TrackMaker.h"
 #include "screens/MainMenu.h"
 #include "screens/SelectLevel.h"
@@ -107,9 +107,9 @@ TEST_F(SelectLevelTest, ATapOnThePictureStartsExactlyOneRoomAndTheBackKeyIsIgnor
         eng::Scene* pending = eng::Director::shared().pendingScene();
         ASSERT_NE(pending, nullptr);
         eng::Node* room = pending->childByTag(PLAY_LAYER_TAG);
-        EXPECT_TRUE(level == 0   ? dynamic_cast<DoubleDoor*>(room) != nullptr
-                    : level == 1 ? dynamic_cast<SingleDoor*>(room) != nullptr
-                                 : dynamic_cast<SingleWindow*>(room) != nullptr);
+        ASSERT_NE(dynamic_cast<GameLayer*>(room), nullptr);
+        EXPECT_NE(std::string(typeid(*room).name()).find(ROOMS[level].name), std::string::npos)
+            << "the room of that level: " << typeid(*room).name();
         Frames(1);
         EXPECT_EQ(Running(), pending);
     }

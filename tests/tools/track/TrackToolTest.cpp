@@ -155,7 +155,7 @@ TEST(TrackTool, BadArgumentsExitTwoWithOneLineAndNoOutput) {
         const char*              szNamed; // the stderr line must name this
     };
     const Case aCases[] = {
-        {{"--level", "4", "--angle", "1.5"}, "--level"},
+        {{"--level", std::to_string(LEVEL_COUNT + 1), "--angle", "1.5"}, "--level"}, // a room after the last
         {{"--level", "0", "--angle", "1.5"}, "--level"},
         {{"--level", "1x", "--angle", "1.5"}, "--level"},
         {{"--angle", "1.5"}, "--level"},
@@ -442,7 +442,7 @@ TEST(TrackTool, NewFlagsRefuseBadAndConflictingValues) {
         const char*              szNamed;
     };
     const Case aCases[] = {
-        {{"--level", "1", "--angle", "1.5", "--judge", "--animal", "5"}, "--animal"},
+        {{"--level", "1", "--angle", "1.5", "--judge", "--animal", std::to_string(ANIMAL_COUNT)}, "--animal"},
         {{"--level", "1", "--map", strMap, "--animal", "-1"}, "--animal"},
         {{"--level", "1", "--map", strMap, "--animal", "1.0"}, "--animal"},
         {{"--level", "1", "--map", strMap, "--animal", ""}, "--animal"},
@@ -542,8 +542,10 @@ TEST(TrackTool, MapCsvHasEveryCellAndTheRoomsDecisions) {
                                      std::to_string(judgement.endFrame));
         }
         EXPECT_GT(nScored, 0u);
-        // Level 1 has no screen edges; the other two lose some passes over them.
-        EXPECT_EQ(nLeft > 0, nLevel != 1);
+        // Of the game's rooms, level 1 has no screen edges; the other two lose some passes over them.
+        if (nLevel <= 3) {
+            EXPECT_EQ(nLeft > 0, nLevel != 1);
+        }
     }
 }
 
