@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <time.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "tests/host/HostFixture.h"
@@ -50,7 +51,9 @@ protected:
 
     std::vector<std::string> play(const fs::path& folder, std::vector<std::string> more) {
         fs::create_directories(folder);
-        std::vector<std::string> args = {"--headless",   "--fast",
+        // Every frame drawn (not --fast): the four throws take a second or so, and a reader that
+        // leaves after the first lines is gone long before the next one, however busy the machine.
+        std::vector<std::string> args = {"--headless",
                                          "--script",     m_script.string(),
                                          "--settings",   (folder / "settings.xml").string(),
                                          "--shots",      (folder / "shots").string(),
@@ -234,7 +237,7 @@ TEST_F(OutputStreamsTest, EveryOutputIsCheckedAlikeAndNothingWaits) {
         const fs::path shots =
             writeScript("shots.script", "at 2 shot blocked.png\nat 3 shot later.png\nat 5 quit\n");
         std::vector<std::string> args = play(folder, {});
-        args[3] = shots.string();
+        *(std::find(args.begin(), args.end(), "--script") + 1) = shots.string();
         const Ended ended = launch(host.program, args);
         EXPECT_EQ(ended.status, 1);
         EXPECT_EQ(count(ended.err, "blocked.png': a FIFO, not a regular file"), 1u) << ended.err;
