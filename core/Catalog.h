@@ -272,6 +272,17 @@ constexpr bool Numbered(const char* text, const char* head, int number, int digi
     return Same(text, tail);
 }
 
+// Whether a row's code is given. GCC cannot weigh a function's address against null at compile
+// time once -fsanitize=null keeps every null check (the asan preset defines TP_SANITIZE_NULL for
+// it); every other build holds the rows to it.
+template <class Function> constexpr bool CodeSet([[maybe_unused]] Function* function) {
+#ifdef TP_SANITIZE_NULL
+    return true;
+#else
+    return function != nullptr;
+#endif
+}
+
 constexpr bool Set(const char* text) {
     return text && *text;
 }
@@ -290,7 +301,7 @@ constexpr bool RoomsAreWhole() {
             if (drawn != (k < r.openingCount)) return false;
         }
         if (r.map.firstDegree >= r.map.lastDegree || r.map.maxStrength <= 0) return false;
-        if (!r.scene || !r.decide || !r.outline) return false;
+        if (!CodeSet(r.scene) || !CodeSet(r.decide) || !CodeSet(r.outline)) return false;
         for (int j = 0; j < i; ++j)
             if (Same(r.name, ROOMS[j].name) || Same(r.cardName, ROOMS[j].cardName)) return false;
     }
@@ -317,7 +328,7 @@ constexpr bool AnimalsAreWhole() {
     for (int i = 0; i < ANIMAL_COUNT; ++i) {
         const AnimalRow& a = ANIMALS[i];
         if (a.index != i) return false;
-        if (!Set(a.item) || !Set(a.atlas) || !a.cry || !Set(a.name) || !Set(a.shopName)) return false;
+        if (!Set(a.item) || !Set(a.atlas) || !CodeSet(a.cry) || !Set(a.name) || !Set(a.shopName)) return false;
         if (a.listPicture && !*a.listPicture) return false;
         // The default animal is free; every other one costs something, so none is free by a gap.
         if (i == 0 ? a.price != 0 : a.price <= 0) return false;

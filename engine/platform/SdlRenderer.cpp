@@ -604,8 +604,8 @@ bool SdlRenderer::restore(SdlTexture& handle) {
         return false;
     }
     handle.texture = makeTexture(surface);
-    SDL_FreeSurface(surface);
     handle.density = float(surface->w) / float(w);
+    SDL_FreeSurface(surface);
     handle.linear = false; // a new texture samples as makeTexture set it
     handle.restoreDue = false;
     handle.unmakeable = handle.texture == nullptr;
