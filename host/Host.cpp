@@ -106,7 +106,8 @@ bool anOutputFailed(JavaPart& javaPart, const ScriptPlayer& player) {
 
 } // namespace
 
-int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string& codeFile) {
+int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string& codeFile,
+        const RunObserver* observer) {
     Options     options;
     std::string error;
     switch (parseOptions(argc, argv, options, error)) {
@@ -305,7 +306,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         loop.maxFrames = HEADLESS_FRAMES;
     }
     int64_t nextFrame = 0; // the frame the window's events of this moment belong to
-    loop.beforeFrame = [&player, &monkey, &pacing](int64_t frame) {
+    loop.beforeFrame = [&player, &monkey, &pacing, observer](int64_t frame) {
+        if (observer && observer->frameBegins) {
+            observer->frameBegins(frame);
+        }
         if (!player.beforeFrame(frame)) {
             return false;
         }
@@ -317,13 +321,16 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         }
         return true;
     };
-    loop.afterFrame = [&player, &javaPart, &pacing, &nextFrame](int64_t frame) {
+    loop.afterFrame = [&player, &javaPart, &pacing, &nextFrame, observer](int64_t frame) {
         player.afterFrame(frame);
         javaPart.endFrame();
         if (pacing) {
             pacing->afterFrame(frame);
         }
         nextFrame = frame + 1;
+        if (observer && observer->frameEnds) {
+            observer->frameEnds(frame);
+        }
     };
     // The Java part's keys only when asked for: a stray key must not hand out points.
     if (options.javaKeys) {
@@ -341,8 +348,15 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         };
         loop.frameDelta = [&recorder](int64_t frame, double delta) { recorder.delta(frame, delta); };
     }
-    if (pacing) {
-        loop.presented = [&pacing](int64_t frame) { pacing->presented(frame); };
+    if (pacing || (observer && observer->presented)) {
+        loop.presented = [&pacing, observer](int64_t frame) {
+            if (pacing) {
+                pacing->presented(frame);
+            }
+            if (observer && observer->presented) {
+                observer->presented(frame);
+            }
+        };
     }
     const int64_t frames = eng::MainLoop::run(*application, loop);
     eng::Settings::shared().flush(); // a save that failed gets a last try as the app ends

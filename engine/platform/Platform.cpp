@@ -81,7 +81,8 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
 
     // Headless runs stay silent unless a driver was asked for (e.g. the disk driver in tests).
     const bool silent = options.silentAudio || (options.headless && !std::getenv("SDL_AUDIODRIVER"));
-    Audio::shared().setBackend(makeAudioBackend(silent));
+    Audio::shared().setBackend(silent || options.headless ? makeAudioBackend(silent)
+                                                          : makeOpeningAudioBackend());
 
     FileSystem::shared().setAssetRoot(options.assetRoot.empty() ? FileSystem::findDefaultAssetRoot(nullptr)
                                                                 : options.assetRoot);

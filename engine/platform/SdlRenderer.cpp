@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,26 @@ bool drawsGlInSoftware() {
     const std::string renderer(reinterpret_cast<const char*>(name));
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
            renderer.find("Software Rasterizer") != std::string::npos;
+}
+
+// A graphics device the system can draw with: a DRM node (Mesa's drivers, most cards) or NVIDIA's
+// own device. Without one, GL can only be drawn by the CPU, and finding that out by making a GL
+// context loads the whole software rasteriser (some 70 MB of code and data that stay).
+bool hasGraphicsDevice() {
+#if !defined(__linux__) || defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    return true; // no such files to look at: let the renderer be tried
+#else
+    std::error_code error;
+    for (const char* folder : {"/dev/dri"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) {
+                return true;
+            }
+        }
+    }
+    return std::filesystem::exists("/dev/nvidiactl", error) || std::filesystem::exists("/dev/nvidia0", error);
+#endif
 }
 
 // X11 with no window manager running (no owner of the WM_S<screen> selection). False elsewhere.
@@ -219,15 +240,26 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowOptions& want
         return SDL_CreateRenderer(renderer->m_pWindow, -1,
                                   kind | (vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
     };
-    renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer->m_pRenderer && !std::getenv("SDL_RENDER_DRIVER") && drawsGlInSoftware()) {
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    // Where only the CPU can draw, SDL's own software renderer costs half of GL drawn in software.
+    const bool software = !chosen && !hasGraphicsDevice();
+    if (software) {
+        ENG_LOGD(TAG, "no graphics device: SDL's software renderer");
+    } else {
+        renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer->m_pRenderer && !chosen && drawsGlInSoftware()) {
         // GL drawn by the CPU (no graphics card, e.g. Xvfb) costs twice SDL's own software renderer.
         SDL_DestroyRenderer(renderer->m_pRenderer);
-        renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
+        renderer->m_pRenderer = nullptr;
         ENG_LOGD(TAG, "GL is drawn in software here: SDL's software renderer instead");
+    } else if (!renderer->m_pRenderer && !software) {
+        ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
     }
     if (!renderer->m_pRenderer) {
-        ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
+        // Shown through the window system's own picture (X11's shared memory), not a GL texture:
+        // no GL at all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
     }
     if (!renderer->m_pRenderer) {
