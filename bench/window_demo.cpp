@@ -13,6 +13,7 @@
 #include <cxxabi.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +49,14 @@ int64_t nowNs() {
         .count();
 }
 
+// The calling thread's own processor time: a frame's work without the time other programs had
+// the processor (the machine is shared).
+int64_t threadNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 std::string typeName(const eng::Node& node) {
     int                                    status = 0;
     std::unique_ptr<char, void (*)(void*)> name(
@@ -74,17 +83,21 @@ std::string showing() {
 }
 
 // The child: the host's run with the observer, then its figures on `report`, one line each:
-// "first NS" (the first frame shown, steady clock), "frame N MS", "screen N NAME".
+// "first NS" (the first frame shown, steady clock), "frame N WALL_MS CPU_MS", "screen N NAME".
 int child(int argc, char** argv, const char* report) {
     std::vector<std::string> lines;
     std::string              last;
-    int64_t                  began = 0;
+    int64_t                  began = 0, beganCpu = 0;
     bool                     shown = false;
     host::RunObserver        observer;
-    observer.frameBegins = [&](int64_t) { began = nowNs(); };
+    observer.frameBegins = [&](int64_t) {
+        began = nowNs();
+        beganCpu = threadNs();
+    };
     observer.frameEnds = [&](int64_t frame) {
-        const double ms = double(nowNs() - began) / 1e6;
-        lines.push_back("frame " + std::to_string(frame) + " " + std::to_string(ms));
+        const double ms = double(nowNs() - began) / 1e6, cpu = double(threadNs() - beganCpu) / 1e6;
+        lines.push_back("frame " + std::to_string(frame) + " " + std::to_string(ms) + " " +
+                        std::to_string(cpu));
         const std::string now = showing();
         if (now != last) lines.push_back("screen " + std::to_string(frame) + " " + now);
         last = now;
@@ -101,11 +114,16 @@ int child(int argc, char** argv, const char* report) {
     return status;
 }
 
+struct Entry {
+    std::string screen;                // "FRAME NAME"
+    double      wall = 0.0, cpu = 0.0; // its longest entering frame, ms
+};
+
 struct Figures {
-    double                                      peakMiB = 0.0, firstS = 0.0;
-    std::vector<std::pair<std::string, double>> entries; // screen, its longest entering frame (ms)
-    double                                      longest = 0.0;
-    int                                         over = 0, frames = 0;
+    double             peakMiB = 0.0, firstS = 0.0;
+    std::vector<Entry> entries;
+    double             longest = 0.0, longestCpu = 0.0;
+    int                over = 0, overCpu = 0, frames = 0;
 };
 
 bool runOnce(const char* self, const std::vector<std::string>& args, const fs::path& folder,
@@ -131,7 +149,7 @@ bool runOnce(const char* self, const std::vector<std::string>& args, const fs::p
     }
     figures.peakMiB = double(usage.ru_maxrss) / 1024.0;
     std::ifstream                            in(report);
-    std::vector<double>                      ms;
+    std::vector<double>                      ms, cpu;
     std::vector<std::pair<int, std::string>> screens;
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
@@ -143,10 +161,12 @@ bool runOnce(const char* self, const std::vector<std::string>& args, const fs::p
             figures.firstS = double(at - started) / 1e9;
         } else if (kind == "frame") {
             size_t frame = 0;
-            double cost = 0;
-            words >> frame >> cost;
+            double cost = 0, own = 0;
+            words >> frame >> cost >> own;
             ms.resize(std::max(ms.size(), frame + 1));
+            cpu.resize(ms.size());
             ms[frame] = cost;
+            cpu[frame] = own;
         } else if (kind == "screen") {
             int         frame = 0;
             std::string name;
@@ -156,15 +176,19 @@ bool runOnce(const char* self, const std::vector<std::string>& args, const fs::p
         }
     }
     figures.frames = int(ms.size());
-    for (double cost : ms) {
-        figures.longest = std::max(figures.longest, cost);
-        figures.over += cost > GOAL_FRAME_MS ? 1 : 0;
+    for (size_t f = 0; f < ms.size(); ++f) {
+        figures.longest = std::max(figures.longest, ms[f]);
+        figures.longestCpu = std::max(figures.longestCpu, cpu[f]);
+        figures.over += ms[f] > GOAL_FRAME_MS ? 1 : 0;
+        figures.overCpu += cpu[f] > GOAL_FRAME_MS ? 1 : 0;
     }
     for (const auto& [frame, name] : screens) {
-        double worst = 0.0;
-        for (int f = std::max(0, frame - ENTRY_BEFORE); f <= frame + ENTRY_AFTER && f < int(ms.size()); ++f)
-            worst = std::max(worst, ms[size_t(f)]);
-        figures.entries.emplace_back(std::to_string(frame) + " " + name, worst);
+        Entry entry{std::to_string(frame) + " " + name};
+        for (int f = std::max(0, frame - ENTRY_BEFORE); f <= frame + ENTRY_AFTER && f < int(ms.size()); ++f) {
+            entry.wall = std::max(entry.wall, ms[size_t(f)]);
+            entry.cpu = std::max(entry.cpu, cpu[size_t(f)]);
+        }
+        figures.entries.push_back(entry);
     }
     return true;
 }
@@ -214,10 +238,10 @@ int main(int argc, char** argv) {
             fs::remove_all(folder);
             return 1;
         }
-        std::printf(
-            "run %d: peak %.1f MiB, first frame %.3f s, %d frames, longest %.2f ms, %d over %.0f ms\n",
-            run + 1, figures.peakMiB, figures.firstS, figures.frames, figures.longest, figures.over,
-            GOAL_FRAME_MS);
+        std::printf("run %d: peak %.1f MiB, first frame %.3f s, %d frames, longest %.2f ms (its thread's own "
+                    "time %.2f), %d over %.0f ms (%d)\n",
+                    run + 1, figures.peakMiB, figures.firstS, figures.frames, figures.longest,
+                    figures.longestCpu, figures.over, GOAL_FRAME_MS, figures.overCpu);
         all.push_back(std::move(figures));
     }
     fs::remove_all(folder);
@@ -231,17 +255,23 @@ int main(int argc, char** argv) {
                 "(goal %.2f)\n",
                 runs, median(peaks), GOAL_MIB, median(firsts), GOAL_FIRST_S);
     std::printf(
-        "the longest frame entering each screen, ms (median of the runs, then the worst; goal none over "
-        "%.0f):\n",
+        "the longest frame entering each screen, ms: the median of the runs and the worst, as the clock "
+        "on the wall saw it, then the game thread's own processor time (goal none over %.0f):\n",
         GOAL_FRAME_MS);
     bool entriesMet = true;
     for (size_t i = 0; i < all.front().entries.size(); ++i) {
-        std::vector<double> costs;
-        for (const Figures& f : all)
-            if (i < f.entries.size()) costs.push_back(f.entries[i].second);
-        const double worst = *std::max_element(costs.begin(), costs.end());
+        std::vector<double> walls, cpus;
+        for (const Figures& f : all) {
+            if (i < f.entries.size()) {
+                walls.push_back(f.entries[i].wall);
+                cpus.push_back(f.entries[i].cpu);
+            }
+        }
+        const double worst = *std::max_element(walls.begin(), walls.end());
+        const double worstCpu = *std::max_element(cpus.begin(), cpus.end());
         entriesMet = entriesMet && worst <= GOAL_FRAME_MS;
-        std::printf("  %6.2f %6.2f  frame %s\n", median(costs), worst, all.front().entries[i].first.c_str());
+        std::printf("  %6.2f %6.2f | %6.2f %6.2f  frame %s\n", median(walls), worst, median(cpus), worstCpu,
+                    all.front().entries[i].screen.c_str());
     }
     const bool met = median(peaks) <= GOAL_MIB && median(firsts) <= GOAL_FIRST_S && entriesMet;
     std::printf("goals %s\n", met ? "met" : "NOT met");

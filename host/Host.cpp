@@ -21,6 +21,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/ScreenPictures.h"
 #include "engine/scene/TextureCache.h"
 #include "host/FolderLock.h"
 #include "host/KeyMap.h"
@@ -259,9 +260,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         return runError(error);
     }
     // A player sees a screen stall while its pictures decode the first time it shows (30 to 50 ms
-    // for a room), so a window or a page decodes them all before the first frame. Headless runs
-    // load them as they come: same pixels, and a test starts in no time.
-    if (!options.headless) {
+    // for a room). A window decodes those of the screens one step away from the showing one on a
+    // thread, and lets go of the others; a page, without threads, decodes them all before the
+    // first frame. Headless runs load them as they come: same pixels, and a test starts at once.
+    if (!options.headless && !eng::ScreenPictures::shared().setPlanning(true)) {
         eng::TextureCache::shared().addImagesUnder(PICTURES);
     }
     // Never save over what could not be read: a key file that is there but does not read leaves

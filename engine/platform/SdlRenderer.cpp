@@ -18,6 +18,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/Texture.h"
 #include "engine/runtime/View.h"
 
@@ -312,6 +313,7 @@ bool SdlRenderer::makePicture(std::string& error) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    m_pDecoder.reset(); // its thread decodes nothing more
     // Textures still held by the scene graph or a cache outlive us: they become empty shells.
     for (SdlTexture* texture : m_aTextures) {
         if (texture->texture) {
@@ -481,7 +483,7 @@ Texture* SdlRenderer::loadTexture(const std::string& absolutePath) {
     if (absolutePath.empty()) {
         return nullptr;
     }
-    SDL_Surface* surface = IMG_Load(absolutePath.c_str());
+    SDL_Surface* surface = decode(absolutePath);
     if (!surface) {
         ENG_LOGE(TAG, "picture \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
         return nullptr;
@@ -576,8 +578,7 @@ bool SdlRenderer::restore(SdlTexture& handle) {
     if (handle.owner != this || handle.unmakeable || (!handle.isText && handle.file.empty())) {
         return false;
     }
-    SDL_Surface* surface =
-        handle.isText ? textSurface(handle.text, handle.style) : IMG_Load(handle.file.c_str());
+    SDL_Surface* surface = handle.isText ? textSurface(handle.text, handle.style) : decode(handle.file);
     if (!surface) {
         ENG_LOGE(TAG, "\"%s\" could not be made again: %s",
                  handle.isText ? handle.text.c_str() : handle.file.c_str(),
@@ -598,6 +599,41 @@ bool SdlRenderer::restore(SdlTexture& handle) {
     handle.restoreDue = false;
     handle.unmakeable = handle.texture == nullptr;
     return handle.texture != nullptr;
+}
+
+SDL_Surface* SdlRenderer::decode(const std::string& absolutePath) {
+    if (SDL_Surface* ahead = m_pDecoder ? m_pDecoder->take(absolutePath) : nullptr) {
+        return ahead;
+    }
+    return IMG_Load(absolutePath.c_str());
+}
+
+bool SdlRenderer::restoreTexture(const Texture& texture) {
+    auto* handle = static_cast<SdlTexture*>(texture.backendHandle());
+    return handle && handle->owner == this && restore(*handle);
+}
+
+bool SdlRenderer::planAhead(const std::vector<std::string>& absolutePaths) {
+    if (!PictureDecoder::hasThreads()) {
+        return false;
+    }
+    if (!m_pDecoder) {
+        if (absolutePaths.empty()) {
+            return true;
+        }
+        m_pDecoder = std::make_unique<PictureDecoder>();
+    }
+    m_pDecoder->want(absolutePaths);
+    return true;
+}
+
+Renderer::Ahead SdlRenderer::aheadState(const std::string& absolutePath) const {
+    if (!m_pDecoder) {
+        return Ahead::NotWanted;
+    }
+    return m_pDecoder->isDecoded(absolutePath)  ? Ahead::Decoded
+           : m_pDecoder->isWanted(absolutePath) ? Ahead::Waiting
+                                                : Ahead::NotWanted;
 }
 
 void SdlRenderer::dropTextures() {

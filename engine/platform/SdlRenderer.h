@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Renderer.h"
@@ -26,6 +27,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 class SdlRenderer;
+class PictureDecoder;
 
 // What the window looks like when it opens.
 struct WindowOptions {
@@ -90,6 +92,9 @@ public:
     bool   isResident(const Texture& texture) const override;
     bool   drawnInLastFrame(const Texture& texture) const override;
     void   setSurfaceSize(int width, int height) override;
+    bool   restoreTexture(const Texture& texture) override;
+    bool   planAhead(const std::vector<std::string>& absolutePaths) override;
+    Ahead  aheadState(const std::string& absolutePath) const override;
     // The pixels of a texture of this renderer made again from its source now; false when they
     // cannot be (no source, or it no longer loads: logged).
     bool restore(SdlTexture& handle);
@@ -126,6 +131,7 @@ private:
     TTF_Font*    font(const std::string& file, int points);
     SDL_Texture* makeTexture(SDL_Surface* surface); // an SDL texture of the game's kind, or null
     SDL_Surface* textSurface(const std::string& text, const TextStyle& style); // null: no font
+    SDL_Surface* decode(const std::string& absolutePath); // decoded ahead, or now; null (with IMG's reason)
     bool         makeSurface(int width, int height, std::string& error); // offscreen target and its renderer
     SDL_Surface* lastFrame(); // the surface that holds the last finished frame, or null
 
@@ -154,6 +160,7 @@ private:
     bool          m_bKeepNext = false;  // window: read the next frame back before presenting it
     bool          m_bDirect = false;    // window: drawn straight into it, no picture (a page)
 
+    std::unique_ptr<PictureDecoder>                  m_pDecoder;  // made when first asked to decode ahead
     std::unordered_set<SdlTexture*>                  m_aTextures; // every live texture of this renderer
     std::map<std::pair<std::string, int>, TTF_Font*> m_aFonts;    // (full path, points)
 };
