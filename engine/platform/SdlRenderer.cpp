@@ -661,12 +661,15 @@ size_t SdlRenderer::restoreTextures() {
 size_t SdlRenderer::releaseTextures(const std::function<bool(const Texture&)>& keep) {
     size_t released = 0;
     for (SdlTexture* handle : m_aTextures) {
-        if (!handle->texture || !handle->self || (!handle->isText && handle->file.empty()) ||
-            keep(*handle->self)) {
+        const bool held = handle->texture || handle->restoreDue; // a surface that went would bring it back
+        if (!held || !handle->self || (!handle->isText && handle->file.empty()) || keep(*handle->self)) {
             continue; // away already, or could not come back, or kept
         }
-        SDL_DestroyTexture(handle->texture);
-        handle->texture = nullptr;
+        if (handle->texture) {
+            SDL_DestroyTexture(handle->texture);
+            handle->texture = nullptr;
+        }
+        handle->restoreDue = false;
         ++released;
     }
     return released;

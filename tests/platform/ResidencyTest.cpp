@@ -105,11 +105,17 @@ TEST_F(ResidencyTest, LowMemoryKeepsWhatTheLastFrameDrewAndTheRestComesBackWhenD
     frame();
     EXPECT_EQ(renderer().readPixel(100, 700), released);
 
-    // Lost with the surface after it was released, it stays away until drawn.
+    // Released while the surface is away, or before it went, it stays away until drawn.
+    eng::Director::shared().surfaceLost();
+    eng::Director::shared().lowMemory();
+    eng::Director::shared().surfaceReady(480, 800);
+    EXPECT_TRUE(renderer().isResident(*shown()));
+    EXPECT_FALSE(renderer().isResident(*m_pAside));
     eng::Director::shared().lowMemory();
     eng::Director::shared().surfaceLost();
     eng::Director::shared().surfaceReady(480, 800);
     EXPECT_TRUE(renderer().isResident(*shown()));
+    EXPECT_FALSE(renderer().isResident(*m_pAside));
 }
 
 TEST_F(ResidencyTest, ASurfaceOfAnotherShapeShowsTheViewLetterboxed) {
