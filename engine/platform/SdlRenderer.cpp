@@ -463,17 +463,19 @@ SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
     return texture;
 }
 
-Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface) {
+Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, bool madeAgainLater) {
     if (!surface) {
         return nullptr;
     }
-    SDL_Texture* texture = makeTexture(surface);
-    if (!texture) {
+    // Without a surface nothing is made: a picture or text waits to be made with the others.
+    SDL_Texture* texture = m_bSurfaceGone && madeAgainLater ? nullptr : makeTexture(surface);
+    if (!texture && !(m_bSurfaceGone && madeAgainLater)) {
         return nullptr;
     }
     auto* handle = new SdlTexture();
     handle->texture = texture;
     handle->owner = this;
+    handle->restoreDue = texture == nullptr;
     m_aTextures.insert(handle);
     handle->self = Texture::adopt(handle, surface->w, surface->h, destroyTexture);
     return handle->self;
@@ -488,7 +490,7 @@ Texture* SdlRenderer::loadTexture(const std::string& absolutePath) {
         ENG_LOGE(TAG, "picture \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
         return nullptr;
     }
-    Texture* texture = textureFromSurface(surface);
+    Texture* texture = textureFromSurface(surface, true);
     SDL_FreeSurface(surface);
     if (texture) {
         static_cast<SdlTexture*>(texture->backendHandle())->file = absolutePath;
@@ -543,7 +545,7 @@ Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style
     if (!surface) {
         return nullptr;
     }
-    Texture* texture = textureFromSurface(surface);
+    Texture* texture = textureFromSurface(surface, true);
     SDL_FreeSurface(surface);
     if (texture) {
         auto* handle = static_cast<SdlTexture*>(texture->backendHandle());
@@ -575,7 +577,8 @@ bool SdlRenderer::restore(SdlTexture& handle) {
     if (handle.texture) {
         return true;
     }
-    if (handle.owner != this || handle.unmakeable || (!handle.isText && handle.file.empty())) {
+    if (handle.owner != this || handle.unmakeable || m_bSurfaceGone ||
+        (!handle.isText && handle.file.empty())) {
         return false;
     }
     SDL_Surface* surface = handle.isText ? textSurface(handle.text, handle.style) : decode(handle.file);
@@ -637,6 +640,7 @@ Renderer::Ahead SdlRenderer::aheadState(const std::string& absolutePath) const {
 }
 
 void SdlRenderer::dropTextures() {
+    m_bSurfaceGone = true;
     for (SdlTexture* handle : m_aTextures) {
         if (handle->texture) {
             SDL_DestroyTexture(handle->texture);
@@ -648,6 +652,7 @@ void SdlRenderer::dropTextures() {
 }
 
 size_t SdlRenderer::restoreTextures() {
+    m_bSurfaceGone = false;
     size_t restored = 0;
     for (SdlTexture* handle : m_aTextures) {
         if (handle->restoreDue && restore(*handle)) {
@@ -695,7 +700,7 @@ void SdlRenderer::setSurfaceSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    if (width != m_pSurface->w || height != m_pSurface->h) {
+    if (!m_pSurface || width != m_pSurface->w || height != m_pSurface->h) {
         // A software renderer draws into one surface for life: a new surface takes a new
         // renderer, and its textures with it.
         for (SdlTexture* handle : m_aTextures) {
@@ -705,15 +710,25 @@ void SdlRenderer::setSurfaceSize(int width, int height) {
                 handle->restoreDue = true;
             }
         }
+        const int had[2] = {m_pSurface ? m_pSurface->w : width, m_pSurface ? m_pSurface->h : height};
         SDL_DestroyRenderer(m_pRenderer);
         SDL_FreeSurface(m_pSurface);
         m_pRenderer = nullptr;
         m_pSurface = nullptr;
         std::string error;
         if (!makeSurface(width, height, error)) {
-            // Nothing sensible is left to draw on: the old size again.
-            ENG_LOGE(TAG, "%s", error.c_str());
-            return;
+            // Out of memory for it, most likely: the size there was, so there is something to draw on.
+            ENG_LOGE(TAG, "%s; the surface stays %d x %d", error.c_str(), had[0], had[1]);
+            SDL_DestroyRenderer(m_pRenderer);
+            SDL_FreeSurface(m_pSurface);
+            m_pRenderer = nullptr;
+            m_pSurface = nullptr;
+            if (!makeSurface(had[0], had[1], error)) {
+                ENG_LOGE(TAG, "%s", error.c_str());
+                return;
+            }
+            width = had[0];
+            height = had[1];
         }
         m_bFrameDone = false;
         restoreTextures();

@@ -76,7 +76,9 @@ public:
     Texture* renderText(const std::string& text, const TextStyle& style) override;
     bool     measureText(const std::string& text, const TextStyle& style, Size& size) override;
     // Wraps an SDL surface as a texture of this renderer (the surface stays the caller's).
-    Texture* textureFromSurface(SDL_Surface* surface);
+    // `madeAgainLater`: its source is kept (a file, a text), so while the surface is away it is
+    // made with the others when it comes back, not now.
+    Texture* textureFromSurface(SDL_Surface* surface, bool madeAgainLater = false);
 
     void beginFrame(Color4 clear) override;
     void drawQuad(const Quad& quad) override;
@@ -146,10 +148,11 @@ private:
     int           m_nWindowH = 0;
     int           m_nViewX = 0; // offscreen: where the view sits in the surface (bars around it)
     int           m_nViewY = 0;
-    long          m_nFrame = 0;       // frames begun, for drawnInLastFrame
-    bool          m_bPicture = false; // window: m_pPicture holds a finished frame
-    bool          m_bFresh = false;   // window: a frame was finished since the last present
-    bool          m_bRepaint = false; // window: present the last picture again
+    long          m_nFrame = 0;           // frames begun, for drawnInLastFrame
+    bool          m_bSurfaceGone = false; // between dropTextures and restoreTextures: nothing is made
+    bool          m_bPicture = false;     // window: m_pPicture holds a finished frame
+    bool          m_bFresh = false;       // window: a frame was finished since the last present
+    bool          m_bRepaint = false;     // window: present the last picture again
     bool          m_bVsync = false;
     bool          m_bHandMadeFull = false;        // window: full screen without a window manager, by hand
     int           m_rcWindowed[4] = {0, 0, 0, 0}; // window: x, y, w, h before that full screen

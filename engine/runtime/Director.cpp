@@ -215,7 +215,7 @@ void Director::runFrame(double dt) {
     m_pScheduler->update(delta);
     m_pActions->update(delta);
     draw();
-    if (ScreenPictures::shared().isPlanning()) {
+    if (ScreenPictures::shared().isPlanning() && m_bHasSurface) {
         ScreenPictures::shared().betweenFrames();
     }
     if (m_bEnded) {
