@@ -210,6 +210,7 @@ private:
         m_aWaiting.clear();
         m_pDevice = std::move(device);
         m_opened.notify_all();
+        SDL_TLSCleanup(); // SDL's error text of this thread: SDL frees it only for threads of its own
     }
 
     mutable std::mutex                              m_lock;     // guards the two below

@@ -112,6 +112,7 @@ void PictureDecoder::run() {
     for (;;) {
         m_changed.wait(lock, [this] { return m_bStop || !m_aQueue.empty(); });
         if (m_bStop) {
+            SDL_TLSCleanup(); // SDL's error text of this thread: SDL frees it only for threads of its own
             return;
         }
         const std::string path = m_aQueue.front();
