@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include "app/ScreenPlan.h"
 #include "core/Constants.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
@@ -25,6 +26,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0f / 60.0f);
 
     SelectLevel::setRoomFactory(&RoomScene);
+    PlanScreens();
     eng::Scene* scene = nullptr;
     if (s_nStartLevel >= 1 && s_nStartLevel <= LEVEL_COUNT) {
         Global::sharedInstance()->m_nLevel = s_nStartLevel - 1;

@@ -2,7 +2,7 @@
 // the browser's frame-cost comparison (scripts/test-web --bench runs the same script, clock and
 // frames in Chromium and compares frame by frame). Prints one line of JSON: {"ms":[...]} with the
 // milliseconds of each frame (input, timers, actions, drawing), frame 0 first. The pictures are
-// decoded before the first frame, as a window and the page decode them.
+// decoded before the first frame, as the page decodes them.
 //   tp_bench_demo_frames SCRIPT [CLOCK]
 
 #include <unistd.h>
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tp_bench_demo_frames: %s\n", error.c_str());
         return 1;
     }
-    eng::TextureCache::shared().addImagesUnder("Resource"); // as a window and the page do
+    eng::TextureCache::shared().addImagesUnder("Resource"); // as the page does
     eng_application_init(nullptr);
     host::ScriptPlayer  player(script, (folder / "shots").string(),
                                [&javaPart](const host::Step& step) { javaPart.deliver(step); });

@@ -22,6 +22,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/ScreenPictures.h"
 #include "engine/scene/TextureCache.h"
 #include "host/EndingSignals.h"
 #include "host/FolderLock.h"
@@ -157,7 +158,8 @@ bool anOutputFailed(JavaPart& javaPart, const ScriptPlayer& player) {
 
 } // namespace
 
-int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string& codeFile) {
+int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string& codeFile,
+        const RunObserver* observer) {
     Options     options;
     std::string error;
     switch (parseOptions(argc, argv, options, error)) {
@@ -314,9 +316,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         return runError(error);
     }
     // A player sees a screen stall while its pictures decode the first time it shows (30 to 50 ms
-    // for a room), so a window or a page decodes them all before the first frame. Headless runs
-    // load them as they come: same pixels, and a test starts in no time.
-    if (!options.headless) {
+    // for a room). A window decodes those of the screens one step away from the showing one on a
+    // thread, and lets go of the others; a page, without threads, decodes them all before the
+    // first frame. Headless runs load them as they come: same pixels, and a test starts at once.
+    if (!options.headless && !eng::ScreenPictures::shared().setPlanning(true)) {
         eng::TextureCache::shared().addImagesUnder(PICTURES);
     }
     // Never save over what could not be read: a key file that is there but does not read leaves
@@ -380,7 +383,10 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
             });
         sinkInstalled.installed = true;
     }
-    loop.beforeFrame = [&player, &monkey, &pacing](int64_t frame) {
+    loop.beforeFrame = [&player, &monkey, &pacing, observer](int64_t frame) {
+        if (observer && observer->frameBegins) {
+            observer->frameBegins(frame);
+        }
         if (EndingSignal() != 0 || !player.beforeFrame(frame)) {
             return false;
         }
@@ -392,13 +398,16 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         }
         return true;
     };
-    loop.afterFrame = [&player, &javaPart, &pacing, &nextFrame](int64_t frame) {
+    loop.afterFrame = [&player, &javaPart, &pacing, &nextFrame, observer](int64_t frame) {
         player.afterFrame(frame);
         javaPart.endFrame();
         if (pacing) {
             pacing->afterFrame(frame);
         }
         nextFrame = frame + 1;
+        if (observer && observer->frameEnds) {
+            observer->frameEnds(frame);
+        }
     };
     // The Java part's keys only when asked for: a stray key must not hand out points.
     if (options.javaKeys) {
@@ -416,8 +425,15 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
         };
         loop.frameDelta = [&recorder](int64_t frame, double delta) { recorder.delta(frame, delta); };
     }
-    if (pacing) {
-        loop.presented = [&pacing](int64_t frame) { pacing->presented(frame); };
+    if (pacing || (observer && observer->presented)) {
+        loop.presented = [&pacing, observer](int64_t frame) {
+            if (pacing) {
+                pacing->presented(frame);
+            }
+            if (observer && observer->presented) {
+                observer->presented(frame);
+            }
+        };
     }
     const int64_t frames = eng::MainLoop::run(*application, loop);
     if (const int signal = EndingSignal()) {

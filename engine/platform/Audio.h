@@ -32,6 +32,10 @@ public:
 // Opens SDL_mixer on the default device; falls back to the silent backend (with a log line)
 // when no device opens. `forceSilent` skips the device entirely.
 std::unique_ptr<AudioBackend> makeAudioBackend(bool forceSilent);
+// The same, opened on a thread of its own while the game goes on starting: what the game asks
+// before the device is open plays on it as soon as it is (a window's start is not held up by the
+// search for a sound card).
+std::unique_ptr<AudioBackend> makeOpeningAudioBackend();
 std::unique_ptr<AudioBackend> makeSilentAudioBackend();
 
 struct AudioCall {

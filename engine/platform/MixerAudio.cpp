@@ -5,9 +5,14 @@
 #endif
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
@@ -142,7 +147,88 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> m_aEffects;
     float                                       m_fEffectsVolume = 1.0f;
 };
+// The sound device, found while the game starts: finding it can take a tenth of a second or more
+// (where there is no sound card, SDL waits for ALSA's own thread to look for one), so it opens on a
+// thread of its own, and what the game asks meanwhile plays on it, in order, once it is open. Every
+// call holds the lock, so the device's backend is used by one thread at a time.
+class OpeningAudio final : public AudioBackend {
+public:
+    OpeningAudio() : m_opener([this] { open(); }) {}
+    ~OpeningAudio() override {
+        m_opener.join();
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_pDevice.reset(); // closes the device on the thread that ends the platform
+    }
+    const char* name() const override {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_pDevice ? m_pDevice->name() : "opening";
+    }
+    void playMusic(const std::string& absolutePath, bool loop) override {
+        call([=](AudioBackend& device) { device.playMusic(absolutePath, loop); });
+    }
+    void stopMusic() override {
+        call([](AudioBackend& device) { device.stopMusic(); });
+    }
+    void pauseMusic() override {
+        call([](AudioBackend& device) { device.pauseMusic(); });
+    }
+    void resumeMusic() override {
+        call([](AudioBackend& device) { device.resumeMusic(); });
+    }
+    void setMusicVolume(float volume) override {
+        call([=](AudioBackend& device) { device.setMusicVolume(volume); });
+    }
+    void playEffect(const std::string& absolutePath, bool loop, float pitch, float pan, float gain) override {
+        call([=](AudioBackend& device) { device.playEffect(absolutePath, loop, pitch, pan, gain); });
+    }
+    void setEffectsVolume(float volume) override {
+        call([=](AudioBackend& device) { device.setEffectsVolume(volume); });
+    }
+    bool canLoad(const std::string& absolutePath) override {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_opened.wait(lock, [this] { return m_pDevice != nullptr; });
+        return m_pDevice->canLoad(absolutePath);
+    }
+
+private:
+    static constexpr size_t MAX_WAITING = 256; // calls kept while opening; a start takes a few
+
+    void call(std::function<void(AudioBackend&)> work) {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        if (m_pDevice) {
+            work(*m_pDevice);
+        } else if (m_aWaiting.size() < MAX_WAITING) {
+            m_aWaiting.push_back(std::move(work));
+        }
+    }
+    void open() {
+        std::unique_ptr<AudioBackend>     device = makeAudioBackend(false);
+        const std::lock_guard<std::mutex> lock(m_lock);
+        for (std::function<void(AudioBackend&)>& work : m_aWaiting) {
+            work(*device);
+        }
+        m_aWaiting.clear();
+        m_pDevice = std::move(device);
+        m_opened.notify_all();
+        SDL_TLSCleanup(); // SDL's error text of this thread: SDL frees it only for threads of its own
+    }
+
+    mutable std::mutex                              m_lock;     // guards the two below
+    std::unique_ptr<AudioBackend>                   m_pDevice;  // null until open: then sdl_mixer or silent
+    std::vector<std::function<void(AudioBackend&)>> m_aWaiting; // the game's calls before that, in order
+    std::condition_variable                         m_opened;
+    std::thread                                     m_opener; // last: starts once the rest is there
+};
+
 } // namespace
+
+std::unique_ptr<AudioBackend> makeOpeningAudioBackend() {
+#if defined(__EMSCRIPTEN__)
+    return makeAudioBackend(false); // a page has no threads to open it on
+#else
+    return std::make_unique<OpeningAudio>();
+#endif
+}
 
 std::unique_ptr<AudioBackend> makeAudioBackend(bool forceSilent) {
     if (forceSilent) {

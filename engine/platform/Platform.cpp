@@ -2,6 +2,9 @@
 
 #include <cassert>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/base/Log.h"
 #include "engine/platform/Audio.h"
@@ -13,6 +16,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/View.h"
+#include "engine/scene/ScreenPictures.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
@@ -28,6 +32,18 @@ struct State {
 State& state() {
     static State* s_pState = new State();
     return *s_pState;
+}
+
+// A window lets go of the pictures no screen near the showing one needs, and the system should
+// get that memory back: the C library would keep a large block it freed for later ones (its
+// threshold for giving blocks their own pages follows the largest freed), so the process would
+// hold on to its largest set of pictures for good. With the threshold fixed, every picture's
+// pixels have pages of their own, returned as the picture goes.
+void keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    constexpr int LARGE = 128 * 1024; // bytes: a 180 x 180 picture
+    mallopt(M_MMAP_THRESHOLD, LARGE);
+#endif
 }
 } // namespace
 
@@ -47,6 +63,7 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
     if (options.headless) {
         s.renderer = SdlRenderer::createOffscreen(options.width, options.height, error);
     } else {
+        keepLargeBlocksApart();
         WindowOptions window;
         window.width = options.width;
         window.height = options.height;
@@ -81,7 +98,8 @@ bool Platform::start(const PlatformOptions& options, std::string& error) {
 
     // Headless runs stay silent unless a driver was asked for (e.g. the disk driver in tests).
     const bool silent = options.silentAudio || (options.headless && !std::getenv("SDL_AUDIODRIVER"));
-    Audio::shared().setBackend(makeAudioBackend(silent));
+    Audio::shared().setBackend(silent || options.headless ? makeAudioBackend(silent)
+                                                          : makeOpeningAudioBackend());
 
     FileSystem::shared().setAssetRoot(options.assetRoot.empty() ? FileSystem::findDefaultAssetRoot(nullptr)
                                                                 : options.assetRoot);
@@ -102,7 +120,8 @@ void Platform::stop() {
     if (!s.renderer) {
         return;
     }
-    // Cached pictures belong to this renderer.
+    // Cached pictures belong to this renderer, as does what it decodes ahead.
+    ScreenPictures::shared().setPlanning(false);
     SpriteFrameCache::shared().removeAll();
     TextureCache::shared().removeAll();
     if (Director::shared().renderer() == s.renderer.get()) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -88,6 +89,27 @@ public:
         (void)texture;
         return true;
     }
+    // Makes the pixels of a texture that went again now (from a picture decoded ahead when there
+    // is one). False when they cannot come back.
+    virtual bool restoreTexture(const Texture& texture) {
+        (void)texture;
+        return true;
+    }
+
+    // Decoding ahead. The picture files to have ready (absolute paths, most wanted first) are
+    // decoded off the game's thread where the platform has threads, so that making their
+    // textures later (loadTexture, or a texture's pixels coming back) costs no decoding; any
+    // other picture decoded ahead is let go. False when this renderer cannot decode ahead.
+    virtual bool planAhead(const std::vector<std::string>& absolutePaths) {
+        (void)absolutePaths;
+        return false;
+    }
+    enum class Ahead { NotWanted, Waiting, Decoded }; // queued or being decoded: Waiting
+    virtual Ahead aheadState(const std::string& absolutePath) const {
+        (void)absolutePath;
+        return Ahead::NotWanted;
+    }
+
     // A new surface of width x height pixels: the game's view is the largest rectangle of its
     // shape inside it, centred, with bars beside or above (as a window shows it). A window keeps
     // the size its window has.

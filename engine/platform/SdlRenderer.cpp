@@ -13,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/OutputFile.h"
+#include "engine/platform/PictureDecoder.h"
 #include "engine/platform/Texture.h"
 #include "engine/runtime/View.h"
 
@@ -63,6 +65,26 @@ bool drawsGlInSoftware() {
     const std::string renderer(reinterpret_cast<const char*>(name));
     return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
            renderer.find("Software Rasterizer") != std::string::npos;
+}
+
+// A graphics device the system can draw with: a DRM node (Mesa's drivers, most cards) or NVIDIA's
+// own device. Without one, GL can only be drawn by the CPU, and finding that out by making a GL
+// context loads the whole software rasteriser (some 70 MB of code and data that stay).
+bool hasGraphicsDevice() {
+#if !defined(__linux__) || defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    return true; // no such files to look at: let the renderer be tried
+#else
+    std::error_code error;
+    for (const char* folder : {"/dev/dri"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) {
+                return true;
+            }
+        }
+    }
+    return std::filesystem::exists("/dev/nvidiactl", error) || std::filesystem::exists("/dev/nvidia0", error);
+#endif
 }
 
 // X11 with no window manager running (no owner of the WM_S<screen> selection). False elsewhere.
@@ -221,15 +243,26 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const WindowOptions& want
         return SDL_CreateRenderer(renderer->m_pWindow, -1,
                                   kind | (vsync ? Uint32(SDL_RENDERER_PRESENTVSYNC) : 0u));
     };
-    renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer->m_pRenderer && !std::getenv("SDL_RENDER_DRIVER") && drawsGlInSoftware()) {
+    const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+    // Where only the CPU can draw, SDL's own software renderer costs half of GL drawn in software.
+    const bool software = !chosen && !hasGraphicsDevice();
+    if (software) {
+        ENG_LOGD(TAG, "no graphics device: SDL's software renderer");
+    } else {
+        renderer->m_pRenderer = make(SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (renderer->m_pRenderer && !chosen && drawsGlInSoftware()) {
         // GL drawn by the CPU (no graphics card, e.g. Xvfb) costs twice SDL's own software renderer.
         SDL_DestroyRenderer(renderer->m_pRenderer);
-        renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
+        renderer->m_pRenderer = nullptr;
         ENG_LOGD(TAG, "GL is drawn in software here: SDL's software renderer instead");
+    } else if (!renderer->m_pRenderer && !software) {
+        ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
     }
     if (!renderer->m_pRenderer) {
-        ENG_LOGI(TAG, "no accelerated renderer (%s): drawing in software", SDL_GetError());
+        // Shown through the window system's own picture (X11's shared memory), not a GL texture:
+        // no GL at all.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer->m_pRenderer = make(SDL_RENDERER_SOFTWARE);
     }
     if (!renderer->m_pRenderer) {
@@ -282,6 +315,7 @@ bool SdlRenderer::makePicture(std::string& error) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    m_pDecoder.reset(); // its thread decodes nothing more
     // Textures still held by the scene graph or a cache outlive us: they become empty shells.
     for (SdlTexture* texture : m_aTextures) {
         if (texture->texture) {
@@ -436,12 +470,13 @@ SDL_Texture* SdlRenderer::makeTexture(SDL_Surface* surface) {
     return texture;
 }
 
-Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, int logicalW, int logicalH) {
+Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, bool madeAgainLater, int logicalW, int logicalH) {
     if (!surface) {
         return nullptr;
     }
-    SDL_Texture* texture = makeTexture(surface);
-    if (!texture) {
+    // Without a surface nothing is made: a picture or text waits to be made with the others.
+    SDL_Texture* texture = m_bSurfaceGone && madeAgainLater ? nullptr : makeTexture(surface);
+    if (!texture && !(m_bSurfaceGone && madeAgainLater)) {
         return nullptr;
     }
     const int w = logicalW > 0 ? logicalW : surface->w;
@@ -450,34 +485,22 @@ Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, int logicalW, int
     handle->texture = texture;
     handle->owner = this;
     handle->density = float(surface->w) / float(w);
+    handle->restoreDue = texture == nullptr;
     m_aTextures.insert(handle);
     handle->self = Texture::adopt(handle, w, h, destroyTexture);
     return handle->self;
-}
-
-SDL_Surface* SdlRenderer::pictureSurface(const std::string& absolutePath) {
-    SDL_Surface* surface = IMG_Load(absolutePath.c_str());
-    // Every picture as RGBA, as the game's own are stored: a palette picture (a smaller copy of one)
-    // would otherwise take another texture format and a slower copy on the software renderer.
-    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
-        if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
-            SDL_FreeSurface(surface);
-            surface = wide;
-        }
-    }
-    return surface;
 }
 
 Texture* SdlRenderer::loadTexture(const std::string& absolutePath) {
     if (absolutePath.empty()) {
         return nullptr;
     }
-    SDL_Surface* surface = pictureSurface(absolutePath);
+    SDL_Surface* surface = decode(absolutePath);
     if (!surface) {
         ENG_LOGE(TAG, "picture \"%s\" did not load: %s", absolutePath.c_str(), IMG_GetError());
         return nullptr;
     }
-    Texture* texture = textureFromSurface(surface);
+    Texture* texture = textureFromSurface(surface, true);
     SDL_FreeSurface(surface);
     if (texture) {
         static_cast<SdlTexture*>(texture->backendHandle())->file = absolutePath;
@@ -545,9 +568,10 @@ Texture* SdlRenderer::renderText(const std::string& text, const TextStyle& style
     if (!surface) {
         return nullptr;
     }
-    Texture* texture = design.width > 0.0f && surface->w > 1 ? textureFromSurface(surface, int(std::lround(design.width)),
-                                                                    int(std::lround(design.height)))
-                                               : textureFromSurface(surface);
+    Texture* texture = design.width > 0.0f && surface->w > 1
+                           ? textureFromSurface(surface, true, int(std::lround(design.width)),
+                                                int(std::lround(design.height)))
+                           : textureFromSurface(surface, true);
     SDL_FreeSurface(surface);
     if (texture) {
         auto* handle = static_cast<SdlTexture*>(texture->backendHandle());
@@ -579,12 +603,13 @@ bool SdlRenderer::restore(SdlTexture& handle) {
     if (handle.texture) {
         return true;
     }
-    if (handle.owner != this || handle.unmakeable || (!handle.isText && handle.file.empty())) {
+    if (handle.owner != this || handle.unmakeable || m_bSurfaceGone ||
+        (!handle.isText && handle.file.empty())) {
         return false;
     }
     Size         design{};
     SDL_Surface* surface =
-        handle.isText ? textSurface(handle.text, handle.style, design) : pictureSurface(handle.file);
+        handle.isText ? textSurface(handle.text, handle.style, design) : decode(handle.file);
     if (!surface) {
         ENG_LOGE(TAG, "\"%s\" could not be made again: %s",
                  handle.isText ? handle.text.c_str() : handle.file.c_str(),
@@ -612,7 +637,52 @@ bool SdlRenderer::restore(SdlTexture& handle) {
     return handle.texture != nullptr;
 }
 
+SDL_Surface* SdlRenderer::decode(const std::string& absolutePath) {
+    SDL_Surface* surface = m_pDecoder ? m_pDecoder->take(absolutePath) : nullptr;
+    if (!surface) {
+        surface = IMG_Load(absolutePath.c_str());
+    }
+    // Every picture as RGBA, as the game's own are stored: a palette picture (a smaller copy of one)
+    // would otherwise take another texture format and a slower copy on the software renderer.
+    if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+        if (SDL_Surface* wide = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            SDL_FreeSurface(surface);
+            surface = wide;
+        }
+    }
+    return surface;
+}
+
+bool SdlRenderer::restoreTexture(const Texture& texture) {
+    auto* handle = static_cast<SdlTexture*>(texture.backendHandle());
+    return handle && handle->owner == this && restore(*handle);
+}
+
+bool SdlRenderer::planAhead(const std::vector<std::string>& absolutePaths) {
+    if (!PictureDecoder::hasThreads()) {
+        return false;
+    }
+    if (!m_pDecoder) {
+        if (absolutePaths.empty()) {
+            return true;
+        }
+        m_pDecoder = std::make_unique<PictureDecoder>();
+    }
+    m_pDecoder->want(absolutePaths);
+    return true;
+}
+
+Renderer::Ahead SdlRenderer::aheadState(const std::string& absolutePath) const {
+    if (!m_pDecoder) {
+        return Ahead::NotWanted;
+    }
+    return m_pDecoder->isDecoded(absolutePath)  ? Ahead::Decoded
+           : m_pDecoder->isWanted(absolutePath) ? Ahead::Waiting
+                                                : Ahead::NotWanted;
+}
+
 void SdlRenderer::dropTextures() {
+    m_bSurfaceGone = true;
     for (SdlTexture* handle : m_aTextures) {
         if (handle->texture) {
             SDL_DestroyTexture(handle->texture);
@@ -624,6 +694,7 @@ void SdlRenderer::dropTextures() {
 }
 
 size_t SdlRenderer::restoreTextures() {
+    m_bSurfaceGone = false;
     size_t restored = 0;
     for (SdlTexture* handle : m_aTextures) {
         if (handle->restoreDue && restore(*handle)) {
@@ -637,12 +708,15 @@ size_t SdlRenderer::restoreTextures() {
 size_t SdlRenderer::releaseTextures(const std::function<bool(const Texture&)>& keep) {
     size_t released = 0;
     for (SdlTexture* handle : m_aTextures) {
-        if (!handle->texture || !handle->self || (!handle->isText && handle->file.empty()) ||
-            keep(*handle->self)) {
+        const bool held = handle->texture || handle->restoreDue; // a surface that went would bring it back
+        if (!held || !handle->self || (!handle->isText && handle->file.empty()) || keep(*handle->self)) {
             continue; // away already, or could not come back, or kept
         }
-        SDL_DestroyTexture(handle->texture);
-        handle->texture = nullptr;
+        if (handle->texture) {
+            SDL_DestroyTexture(handle->texture);
+            handle->texture = nullptr;
+        }
+        handle->restoreDue = false;
         ++released;
     }
     return released;
@@ -668,7 +742,7 @@ void SdlRenderer::setSurfaceSize(int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    if (width != m_pSurface->w || height != m_pSurface->h) {
+    if (!m_pSurface || width != m_pSurface->w || height != m_pSurface->h) {
         // A software renderer draws into one surface for life: a new surface takes a new
         // renderer, and its textures with it.
         for (SdlTexture* handle : m_aTextures) {
@@ -678,15 +752,25 @@ void SdlRenderer::setSurfaceSize(int width, int height) {
                 handle->restoreDue = true;
             }
         }
+        const int had[2] = {m_pSurface ? m_pSurface->w : width, m_pSurface ? m_pSurface->h : height};
         SDL_DestroyRenderer(m_pRenderer);
         SDL_FreeSurface(m_pSurface);
         m_pRenderer = nullptr;
         m_pSurface = nullptr;
         std::string error;
         if (!makeSurface(width, height, error)) {
-            // Nothing sensible is left to draw on: the old size again.
-            ENG_LOGE(TAG, "%s", error.c_str());
-            return;
+            // Out of memory for it, most likely: the size there was, so there is something to draw on.
+            ENG_LOGE(TAG, "%s; the surface stays %d x %d", error.c_str(), had[0], had[1]);
+            SDL_DestroyRenderer(m_pRenderer);
+            SDL_FreeSurface(m_pSurface);
+            m_pRenderer = nullptr;
+            m_pSurface = nullptr;
+            if (!makeSurface(had[0], had[1], error)) {
+                ENG_LOGE(TAG, "%s", error.c_str());
+                return;
+            }
+            width = had[0];
+            height = had[1];
         }
         m_bFrameDone = false;
         restoreTextures();

@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/Letterbox.h"
 #include "engine/platform/Renderer.h"
@@ -26,6 +27,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace eng {
 
 class SdlRenderer;
+class PictureDecoder;
 
 // What the window looks like when it opens.
 struct WindowOptions {
@@ -77,8 +79,11 @@ public:
     Texture* renderText(const std::string& text, const TextStyle& style) override;
     bool     measureText(const std::string& text, const TextStyle& style, Size& size) override;
     // Wraps an SDL surface as a texture of this renderer (the surface stays the caller's).
-    // `logicalW` x `logicalH`: the Texture's size when the surface holds more pixels (0: its own).
-    Texture* textureFromSurface(SDL_Surface* surface, int logicalW = 0, int logicalH = 0);
+    // `madeAgainLater`: its source is kept (a file, a text), so while the surface is away it is
+    // made with the others when it comes back, not now. `logicalW` x `logicalH`: the Texture's
+    // size when the surface holds more pixels (0: its own).
+    Texture* textureFromSurface(SDL_Surface* surface, bool madeAgainLater = false, int logicalW = 0,
+                                int logicalH = 0);
 
     void beginFrame(Color4 clear) override;
     void drawQuad(const Quad& quad) override;
@@ -94,6 +99,9 @@ public:
     bool   isResident(const Texture& texture) const override;
     bool   drawnInLastFrame(const Texture& texture) const override;
     void   setSurfaceSize(int width, int height) override;
+    bool   restoreTexture(const Texture& texture) override;
+    bool   planAhead(const std::vector<std::string>& absolutePaths) override;
+    Ahead  aheadState(const std::string& absolutePath) const override;
     // The pixels of a texture of this renderer made again from its source now; false when they
     // cannot be (no source, or it no longer loads: logged).
     bool restore(SdlTexture& handle);
@@ -132,7 +140,8 @@ private:
     // Null: no font. `design` is the text's design size when drawn at a dense page's real pixels,
     // else empty.
     SDL_Surface* textSurface(const std::string& text, const TextStyle& style, Size& design);
-    SDL_Surface* pictureSurface(const std::string& absolutePath); // as RGBA; null: did not load
+    // Decoded ahead, or now, as RGBA; null (with IMG's reason).
+    SDL_Surface* decode(const std::string& absolutePath);
     bool         makeSurface(int width, int height, std::string& error); // offscreen target and its renderer
     SDL_Surface* lastFrame(); // the surface that holds the last finished frame, or null
 
@@ -147,10 +156,11 @@ private:
     int           m_nWindowH = 0;
     int           m_nViewX = 0; // offscreen: where the view sits in the surface (bars around it)
     int           m_nViewY = 0;
-    long          m_nFrame = 0;       // frames begun, for drawnInLastFrame
-    bool          m_bPicture = false; // window: m_pPicture holds a finished frame
-    bool          m_bFresh = false;   // window: a frame was finished since the last present
-    bool          m_bRepaint = false; // window: present the last picture again
+    long          m_nFrame = 0;           // frames begun, for drawnInLastFrame
+    bool          m_bSurfaceGone = false; // between dropTextures and restoreTextures: nothing is made
+    bool          m_bPicture = false;     // window: m_pPicture holds a finished frame
+    bool          m_bFresh = false;       // window: a frame was finished since the last present
+    bool          m_bRepaint = false;     // window: present the last picture again
     bool          m_bVsync = false;
     bool          m_bHandMadeFull = false;        // window: full screen without a window manager, by hand
     int           m_rcWindowed[4] = {0, 0, 0, 0}; // window: x, y, w, h before that full screen
@@ -162,6 +172,7 @@ private:
     bool          m_bDirect = false;    // window: drawn straight into it, no picture (a page)
     float         directScale() const;  // a page's output pixels per design unit (1 elsewhere)
 
+    std::unique_ptr<PictureDecoder>                  m_pDecoder;  // made when first asked to decode ahead
     std::unordered_set<SdlTexture*>                  m_aTextures; // every live texture of this renderer
     std::map<std::pair<std::string, int>, TTF_Font*> m_aFonts;    // (full path, points)
 };

@@ -9,6 +9,7 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/runtime/View.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScreenPictures.h"
 
 namespace eng {
 
@@ -88,6 +89,7 @@ void Director::applyPendingScene() {
     retireRunningScene();
     m_pRunning = next;
     m_pRunning->onEnter();
+    ScreenPictures::shared().sceneEntered(*m_pRunning);
 }
 
 void Director::retireRunningScene() {
@@ -190,12 +192,7 @@ void Director::surfaceReady(int width, int height) {
 }
 
 void Director::lowMemory() {
-    if (!m_pRenderer) {
-        return;
-    }
-    Renderer&    renderer = *m_pRenderer;
-    const size_t released = renderer.releaseTextures(
-        [&renderer](const Texture& texture) { return renderer.drawnInLastFrame(texture); });
+    const size_t released = ScreenPictures::shared().lowMemory();
     ENG_LOGD(TAG, "low memory: %zu textures released", released);
 }
 
@@ -322,6 +319,9 @@ void Director::runFrame(double dt) {
     m_pScheduler->update(delta);
     m_pActions->update(delta);
     draw();
+    if (ScreenPictures::shared().isPlanning() && m_bHasSurface) {
+        ScreenPictures::shared().betweenFrames();
+    }
     if (m_bEnded) {
         purgeScenes();
     }

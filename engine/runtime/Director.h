@@ -3,8 +3,9 @@
 //
 // Frame order: (0) work posted from other threads runs; (1) a scene replaced during the last
 // frame takes over (old scene's exit, then the new scene's enter); (2) queued input is delivered;
-// (3) timers advance; (4) actions advance; (5) the running scene is drawn; (6) the release pool
-// is drained. Posted work runs in paused frames too (a resume arrives that way), and whatever was
+// (3) timers advance; (4) actions advance; (5) the running scene is drawn; (6) where pictures are
+// decoded ahead, a slice of their textures is made (ScreenPictures); (7) the release pool is
+// drained. Posted work runs in paused frames too (a resume arrives that way), and whatever was
 // posted before a pause has run by the end of the frame that paused. The saves of the work posted
 // for a frame reach the settings file once, when it has all run.
 //
@@ -141,8 +142,9 @@ public:
     //                 from the assets before the next frame is drawn, so it shows the same
     //                 picture; the view is letterboxed in the new size (bars beside or above).
     //                 A size out of range (not 1 to 16384) keeps the size there was.
-    //   lowMemory:    the pixels of every texture the last frame drawn did not show go (the
-    //                 screens not showing); each is made again when it is drawn next.
+    //   lowMemory:    the pixels of every texture the last frame drawn did not show go, but for
+    //                 the pictures of the showing screen (ScreenPictures), and what was decoded
+    //                 ahead; each is made again when it is drawn next.
     void surfaceLost();
     void surfaceReady(int width, int height);
     void lowMemory();

@@ -45,6 +45,12 @@ Texture* TextureCache::find(const std::string& file) const {
     return it == m_aTextures.end() ? nullptr : it->second;
 }
 
+void TextureCache::forEach(const std::function<void(const std::string&, const Texture&)>& visit) const {
+    for (const auto& [file, texture] : m_aTextures) {
+        visit(file, *texture);
+    }
+}
+
 void TextureCache::removeAll() {
     for (auto& [file, texture] : m_aTextures) {
         (void)file;

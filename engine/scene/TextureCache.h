@@ -1,6 +1,7 @@
 #pragma once
 // Textures by file name (relative to the asset root), loaded once and kept.
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -21,6 +22,8 @@ public:
     size_t addImagesUnder(const std::string& folder);
     void   removeAll();
     size_t size() const { return m_aTextures.size(); }
+    // Every cached texture with its name, in no particular order.
+    void forEach(const std::function<void(const std::string& file, const Texture& texture)>& visit) const;
 
 private:
     std::unordered_map<std::string, Texture*> m_aTextures; // retained

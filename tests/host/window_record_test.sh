@@ -33,7 +33,8 @@ fail() {
 }
 
 # The window of a program just started, once it is there for good: where GL is drawn by the CPU
-# the game remakes its first window for the software renderer, so an id seen once may be gone.
+# (but there is a graphics device) the game remakes its first window for the software renderer,
+# so an id seen once may be gone.
 window_of() {
   local id last=
   for _ in $(seq 120); do
@@ -48,8 +49,8 @@ window_of() {
   return 1
 }
 
-# Waits for the main menu's first frame (the window decodes its pictures before it, seconds
-# under emulation): its screen event is in the journal at the end of that frame.
+# Waits for the main menu's first frame (the window decodes the menu's pictures before it,
+# seconds under emulation): its screen event is in the journal at the end of that frame.
 menu_shown() {
   local journal=$1
   for _ in $(seq 600); do

@@ -1,8 +1,8 @@
 // Textures whose pixels go and come back, on the offscreen renderer: the surface lost (every
-// texture's pixels gone, nothing drawn) and ready again (what had pixels has them again before the
-// next frame, drawn the same), a surface of another shape (the view letterboxed in it), low memory
-// (only what the last frame drew keeps its pixels; the rest comes back when drawn), and a picture
-// that can no longer be read (said once, drawn as nothing, the game goes on).
+// texture's pixels gone, nothing drawn or made) and ready again (what had pixels, or was asked for
+// meanwhile, has them again before the next frame, drawn the same), a surface of another shape (the view
+// letterboxed in it), low memory (only what the last frame drew keeps its pixels; the rest comes back when
+// drawn), and a picture that can no longer be read (said once, drawn as nothing, the game goes on).
 
 #include <filesystem>
 
@@ -77,9 +77,16 @@ TEST_F(ResidencyTest, TheSurfaceComesBackWithEveryTextureItHadBeforeTheNextFrame
     EXPECT_EQ(picture(), before) << "no frame drawn without a surface";
     m_pLabel->setPosition(240, 600);
 
+    // A picture asked for meanwhile waits for the surface with the others.
+    eng::Texture* late = eng::TextureCache::shared().addImage("Resource/play/spend.png");
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->pixelsWide(), 200) << "its size is known at once";
+    EXPECT_FALSE(renderer().isResident(*late));
+
     eng::Director::shared().surfaceReady(480, 800);
     EXPECT_TRUE(renderer().isResident(*shown())) << "made again before the next frame";
     EXPECT_TRUE(renderer().isResident(*m_pAside)) << "every texture that had pixels";
+    EXPECT_TRUE(renderer().isResident(*late));
     frame();
     EXPECT_EQ(picture(), before);
 }
@@ -105,11 +112,17 @@ TEST_F(ResidencyTest, LowMemoryKeepsWhatTheLastFrameDrewAndTheRestComesBackWhenD
     frame();
     EXPECT_EQ(renderer().readPixel(100, 700), released);
 
-    // Lost with the surface after it was released, it stays away until drawn.
+    // Released while the surface is away, or before it went, it stays away until drawn.
+    eng::Director::shared().surfaceLost();
+    eng::Director::shared().lowMemory();
+    eng::Director::shared().surfaceReady(480, 800);
+    EXPECT_TRUE(renderer().isResident(*shown()));
+    EXPECT_FALSE(renderer().isResident(*m_pAside));
     eng::Director::shared().lowMemory();
     eng::Director::shared().surfaceLost();
     eng::Director::shared().surfaceReady(480, 800);
     EXPECT_TRUE(renderer().isResident(*shown()));
+    EXPECT_FALSE(renderer().isResident(*m_pAside));
 }
 
 TEST_F(ResidencyTest, ASurfaceOfAnotherShapeShowsTheViewLetterboxed) {

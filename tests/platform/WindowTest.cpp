@@ -2,7 +2,8 @@
 // frame pacer's rounding, deadlines and vsync check (values in, values out), and a window on
 // SDL's dummy driver through the main loop: touches through the letterbox (a bar takes none, a
 // drag that leaves the picture ends on its edge), focus loss that pauses nothing, a hidden
-// window that is the background, and a repaint asked for while paused.
+// window that is the background, a repaint asked for while paused, and a renderer that lost its
+// device or a system short of memory, told to the game and to a recorder.
 
 #include <cstdlib>
 #include <string>
@@ -298,6 +299,37 @@ TEST_F(WindowTest, OnlyAHiddenWindowIsTheBackgroundAndItIsRepaintedWhilePaused) 
     EXPECT_EQ(app.m_sLifecycle, "BF") << "focus loss pauses nothing; hidden and shown again do";
     EXPECT_EQ(atFrames, "----BBBF") << "events of frame F's hook are pumped at frame F + 1";
     EXPECT_TRUE(repaintWhilePaused) << "an expose while paused shows the last picture again";
+}
+
+TEST_F(WindowTest, ALostDeviceIsTheSurfaceLostAndReadyAgainAndLowMemoryIsPassedOn) {
+    WindowApp                     app;
+    std::vector<eng::WindowInput> seen;
+    bool                          backBeforeDrawn = false;
+    eng::LoopOptions              options;
+    options.maxFrames = 4;
+    options.windowInput = [&seen](int64_t, const eng::WindowInput& input) { seen.push_back(input); };
+    options.beforeFrame = [&](int64_t frame) {
+        SDL_Event event{};
+        if (frame == 1) {
+            event.type = SDL_RENDER_DEVICE_RESET;
+            SDL_PushEvent(&event);
+        } else if (frame == 2) {
+            // What the loop did with the events of frame 1's moment, before frame 2 is drawn.
+            backBeforeDrawn = eng::Director::shared().hasSurface();
+            event.type = SDL_APP_LOWMEMORY;
+            SDL_PushEvent(&event);
+        }
+        return true;
+    };
+    eng::MainLoop::run(app, options);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, eng::WindowInput::Kind::SurfaceLost);
+    EXPECT_EQ(seen[1].kind, eng::WindowInput::Kind::SurfaceReady);
+    EXPECT_EQ(seen[1].width, 700) << "the window's own pixels, for a replay's surface";
+    EXPECT_EQ(seen[1].height, 1000);
+    EXPECT_EQ(seen[2].kind, eng::WindowInput::Kind::LowMemory);
+    EXPECT_TRUE(backBeforeDrawn);
+    EXPECT_EQ(eng::View::shared().frameSize(), eng::Size(480, 800)) << "a window's view stays its picture";
 }
 
 TEST_F(WindowTest, OneTouchAtATimeLeavesOutASecondFinger) {
