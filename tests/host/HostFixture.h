@@ -23,6 +23,17 @@ struct Result {
     std::string err;
 };
 
+// In a forked child, once its files and environment are set: becomes `program` with `args`, or
+// ends with status 127 when it cannot.
+[[noreturn]] inline void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
 inline std::string readAll(const fs::path& path) {
     std::ifstream      in(path, std::ios::binary);
     std::ostringstream text;
@@ -69,13 +80,7 @@ protected:
                 unsetenv("SDL_VIDEODRIVER");
             }
             setenv("XDG_DATA_HOME", (m_dir / "xdg").c_str(), 1); // never the user's own settings
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& arg : args) {
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            }
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(program, args);
         }
         int status = 0;
         waitpid(child, &status, 0);

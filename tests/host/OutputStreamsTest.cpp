@@ -80,12 +80,7 @@ protected:
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("TUMBLEPAW_JAVA_OPTIONS");
             setenv("XDG_DATA_HOME", (m_dir / "xdg").c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(program, args);
         }
         if (out >= 0) close(out);
         if (err >= 0) close(err);

@@ -87,12 +87,7 @@ protected:
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             setenv("XDG_DATA_HOME", (m_dir / "xdg").c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(program, args);
         }
         return child;
     }
@@ -689,12 +684,7 @@ TEST_F(Progress, WithoutAnyHomeTheGameAsksForASettingsFile) {
             unsetenv("HOME");
             unsetenv("XDG_DATA_HOME");
             unsetenv("DISPLAY");
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(program, args);
         }
         int status = 0;
         waitpid(child, &status, 0);

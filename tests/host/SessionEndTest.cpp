@@ -92,12 +92,7 @@ protected:
             unsetenv("TUMBLEPAW_JAVA_OPTIONS");
             setenv("XDG_DATA_HOME", (folder / "xdg").c_str(), 1);
             setenv("TMPDIR", folder.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(127);
+            ExecProgram(program, args);
         }
         return child;
     }
