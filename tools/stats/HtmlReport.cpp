@@ -125,8 +125,9 @@ void Summary(const Report& report, std::string& page) {
     int64_t           read = 0;
     for (const InputFile& f : report.files)
         read += f.sameAs < 0 ? 1 : 0;
-    page += "<p>" + Count(t.throws()) + " throws in " + Count(int64_t(t.runs().size())) +
-            " runs of the game from " + Count(read) + " file(s), " + Duration(t.playSeconds()) +
+    page += "<p>" + Counted(t.throws(), "throw", "throws") + " in " +
+            Counted(int64_t(t.runs().size()), "run", "runs") + " of the game from " +
+            Counted(read, "file", "files") + ", " + Duration(t.playSeconds()) +
             " of play, thrown from " + Period(t.firstWallSecond(), t.lastWallSecond()) + ". " +
             RateWithInterval(all.scored, all.throws) + " scored (95% interval); the longest streak was " +
             Count(all.longest) + ".";

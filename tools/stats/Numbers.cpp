@@ -20,6 +20,10 @@ std::string Count(int64_t n) {
     return (n < 0 ? "-" : "") + out;
 }
 
+std::string Counted(int64_t n, const char* one, const char* many) {
+    return Count(n) + ' ' + (n == 1 ? one : many);
+}
+
 std::string Pct(double share) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f%%", share * 100.0);

@@ -7,6 +7,8 @@
 
 std::string FullNumber(double value); // "0.3", "599349012.5", "1e+300"; "nan" never: callers check
 std::string Count(int64_t n);         // "12,345", "-2,147,483,648"
+// A count with its noun: "1 run", "12,345 runs".
+std::string Counted(int64_t n, const char* one, const char* many);
 std::string Pct(double share);        // "28.3%"
 // A length of play: "45 s", "16 min 58 s", "3 h 05 min", "12 d 04 h".
 std::string Duration(double seconds);

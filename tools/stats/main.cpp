@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Options.h"
+#include "Numbers.h"
 #include "Outputs.h"
 #include "Reading.h"
 #include "Report.h"
@@ -160,9 +161,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tumblepaw-stats: %s\n", error.c_str());
         return EXIT_INCOMPLETE;
     }
-    std::fprintf(stderr,
-                 "tumblepaw-stats: %lld throws in %zu runs, %lld bad rows, from %zu file(s): %s, %s, %s\n",
-                 static_cast<long long>(all.throws()), all.runs().size(), static_cast<long long>(all.bad()),
-                 report.files.size(), options.html.c_str(), options.csv.c_str(), options.wide.c_str());
+    std::fprintf(stderr, "tumblepaw-stats: %s in %s, %s, from %s: %s, %s, %s\n",
+                 Counted(all.throws(), "throw", "throws").c_str(),
+                 Counted(int64_t(all.runs().size()), "run", "runs").c_str(),
+                 Counted(all.bad(), "bad row", "bad rows").c_str(),
+                 Counted(int64_t(report.files.size()), "file", "files").c_str(), options.html.c_str(),
+                 options.csv.c_str(), options.wide.c_str());
     return incomplete ? EXIT_INCOMPLETE : 0;
 }

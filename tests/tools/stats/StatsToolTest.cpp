@@ -111,7 +111,7 @@ TEST_F(StatsToolTest, ADozenThrowsGiveTheNumbersWorkedOutByHand) {
     EXPECT_EQ(page.find("http://", page.find("<body")), std::string::npos) << "nothing fetched";
     EXPECT_EQ(page.find("<script"), std::string::npos);
     EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
-    EXPECT_NE(page.find("12 throws in 1 runs"), std::string::npos);
+    EXPECT_NE(page.find("12 throws in 1 run of the game from 1 file,"), std::string::npos);
     EXPECT_NE(page.find("2026-01-01 00:00:01 to 2026-01-01 00:00:20 UTC"), std::string::npos)
         << "wall clock shown";
     EXPECT_NE(page.find("66.7%"), std::string::npos); // room 1's hit rate
