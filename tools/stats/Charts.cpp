@@ -117,11 +117,20 @@ void Spread1D(std::vector<Placed>& labels, double gap, double low, double high) 
 }
 
 // A share axis on the left: grid lines and percent labels that fit the plot's height.
+// The ticks of a share axis from 0 to `top` that fit a plot from T down to `bottom`.
+std::vector<double> ShareTicks(double top, double T, double bottom) {
+    const int most = std::max(2, int((bottom - T) / (TICK * 2.2)) + 1);
+    return NiceTicks(0, top, std::min(most, 6));
+}
+
+double TickStep(const std::vector<double>& ticks, double top) {
+    return ticks.size() > 1 ? ticks[1] - ticks[0] : top;
+}
+
 void ShareAxis(Svg& svg, double top, double L, double R, double T, double bottom) {
-    const int                 most = std::max(2, int((bottom - T) / (TICK * 2.2)) + 1);
     auto                      y = [&](double share) { return bottom - (bottom - T) * share / top; };
-    const std::vector<double> ticks = NiceTicks(0, top, std::min(most, 6));
-    const double              step = ticks.size() > 1 ? ticks[1] - ticks[0] : top;
+    const std::vector<double> ticks = ShareTicks(top, T, bottom);
+    const double              step = TickStep(ticks, top);
     for (const double share : ticks) {
         svg.line(L, y(share), CHART_WIDTH - R, y(share), share > 0 ? "#e4e4e4" : "#555");
         svg.text(L - 4, y(share) + TICK * 0.35, PercentLabel(share, step), "end", TICK);
@@ -135,8 +144,13 @@ void AxisTitle(Svg& svg, double L, double R, double y, const std::string& title)
     svg.text(centre, y, title, "middle", TITLE);
 }
 
-double ShareMargin(double top) {
-    return TextWidth(PercentLabel(top, 0.1), TICK) + 8;
+// The room the labels of that axis take on its left, with the decimals its step gives them.
+double ShareMargin(double top, double T, double bottom) {
+    const std::vector<double> ticks = ShareTicks(top, T, bottom);
+    double                    widest = 0;
+    for (const double share : ticks)
+        widest = std::max(widest, TextWidth(PercentLabel(share, TickStep(ticks, top)), TICK));
+    return widest + 8;
 }
 
 // [rooms] ------------------------------------------------------------------------------------
@@ -226,7 +240,7 @@ std::string LearningChart(const Report& report, int level) {
             if (h.throws >= SMALL_BIN) high = std::max(high, WilsonInterval(h.scored, h.throws).high);
         }
     const double top = ShareTop(high);
-    const double L = std::max(L0, ShareMargin(top)), R = 8, bottom = H - B;
+    const double bottom = H - B, L = std::max(L0, ShareMargin(top, T, bottom)), R = 8;
     const double slot = (CHART_WIDTH - L - R) / LEARN_BUCKETS;
     auto         x = [&](int bucket) { return L + slot * (bucket + 0.5); };
     // Faint points of few throws above the axis are drawn at its top.
@@ -381,7 +395,7 @@ std::string WindChart(const Tally& tally, const OutcomeMap& map, int level, int 
         high = std::max(high, BinScoringShare(map, bin));
     }
     const double top = ShareTop(high);
-    const double H = 250, T = 10, B = 40, R = 6, bottom = H - B, L = ShareMargin(top);
+    const double H = 250, T = 10, B = 40, R = 6, bottom = H - B, L = ShareMargin(top, T, bottom);
     const double slot = (CHART_WIDTH - L - R) / double(last - first + 1);
     auto         y = [&](double share) { return bottom - (bottom - T) * std::min(share, top) / top; };
     Svg          svg(CHART_WIDTH, H,
