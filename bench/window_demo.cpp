@@ -123,6 +123,7 @@ struct Figures {
     double             peakMiB = 0.0, firstS = 0.0;
     std::vector<Entry> entries;
     double             longest = 0.0, longestCpu = 0.0;
+    int                longestAt = 0; // the frame of the longest, by the wall
     int                over = 0, overCpu = 0, frames = 0;
 };
 
@@ -177,7 +178,10 @@ bool runOnce(const char* self, const std::vector<std::string>& args, const fs::p
     }
     figures.frames = int(ms.size());
     for (size_t f = 0; f < ms.size(); ++f) {
-        figures.longest = std::max(figures.longest, ms[f]);
+        if (ms[f] > figures.longest) {
+            figures.longest = ms[f];
+            figures.longestAt = int(f);
+        }
         figures.longestCpu = std::max(figures.longestCpu, cpu[f]);
         figures.over += ms[f] > GOAL_FRAME_MS ? 1 : 0;
         figures.overCpu += cpu[f] > GOAL_FRAME_MS ? 1 : 0;
@@ -238,10 +242,10 @@ int main(int argc, char** argv) {
             fs::remove_all(folder);
             return 1;
         }
-        std::printf("run %d: peak %.1f MiB, first frame %.3f s, %d frames, longest %.2f ms (its thread's own "
-                    "time %.2f), %d over %.0f ms (%d)\n",
+        std::printf("run %d: peak %.1f MiB, first frame %.3f s, %d frames, longest %.2f ms at frame %d (the "
+                    "longest by its thread's own time %.2f), %d over %.0f ms (%d)\n",
                     run + 1, figures.peakMiB, figures.firstS, figures.frames, figures.longest,
-                    figures.longestCpu, figures.over, GOAL_FRAME_MS, figures.overCpu);
+                    figures.longestAt, figures.longestCpu, figures.over, GOAL_FRAME_MS, figures.overCpu);
         all.push_back(std::move(figures));
     }
     fs::remove_all(folder);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -115,6 +116,31 @@ bool noWindowManager(SDL_Window* window) {
 #endif
 }
 
+// The one colour of a picture whose pixels are all alike. Only for the kinds a texture is made of
+// (pictures as RGBA, text as ARGB), which keep the colour exactly; false for any other.
+bool uniformColour(const SDL_Surface* surface, Color4& colour) {
+    const Uint32 kind = surface->format->format;
+    if ((kind != SDL_PIXELFORMAT_RGBA32 && kind != SDL_PIXELFORMAT_ARGB8888) || surface->w <= 0 ||
+        surface->h <= 0 || SDL_MUSTLOCK(surface)) {
+        return false;
+    }
+    const auto* pixels = static_cast<const Uint8*>(surface->pixels);
+    Uint32      first = 0;
+    std::memcpy(&first, pixels, sizeof first);
+    for (int y = 0; y < surface->h; ++y) {
+        const Uint8* row = pixels + std::ptrdiff_t(y) * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 pixel = 0;
+            std::memcpy(&pixel, row + std::ptrdiff_t(x) * 4, sizeof pixel);
+            if (pixel != first) {
+                return false;
+            }
+        }
+    }
+    SDL_GetRGBA(first, surface->format, &colour.r, &colour.g, &colour.b, &colour.a);
+    return true;
+}
+
 struct Vec {
     float x, y;
 };
@@ -141,6 +167,8 @@ bool SdlRenderer::setUp(std::string& error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    SDL_RendererInfo info{};
+    m_bSoftware = SDL_GetRendererInfo(m_pRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     refreshOutputSize();
     return true;
 }
@@ -486,6 +514,7 @@ Texture* SdlRenderer::textureFromSurface(SDL_Surface* surface, bool madeAgainLat
     handle->owner = this;
     handle->density = float(surface->w) / float(w);
     handle->restoreDue = texture == nullptr;
+    handle->uniform = uniformColour(surface, handle->colour);
     m_aTextures.insert(handle);
     handle->self = Texture::adopt(handle, w, h, destroyTexture);
     return handle->self;
@@ -630,6 +659,7 @@ bool SdlRenderer::restore(SdlTexture& handle) {
     }
     handle.texture = makeTexture(surface);
     handle.density = float(surface->w) / float(w);
+    handle.uniform = uniformColour(surface, handle.colour);
     SDL_FreeSurface(surface);
     handle.linear = false; // a new texture samples as makeTexture set it
     handle.restoreDue = false;
@@ -799,6 +829,9 @@ void SdlRenderer::beginFrame(Color4 clear) {
         }
         SDL_SetRenderTarget(m_pRenderer, m_pPicture); // null when drawn straight into the window
     }
+    if (SDL_GetRendererOutputSize(m_pRenderer, &m_nTargetW, &m_nTargetH) != 0) {
+        m_nTargetW = m_nTargetH = 0; // nothing is filled in place of a copy
+    }
     m_fScaleX = float(m_nWidth) / design.width;
     m_fScaleY = float(m_nHeight) / design.height;
     m_fDesignH = design.height;
@@ -897,7 +930,9 @@ void SdlRenderer::drawQuad(const Quad& quad) {
             const float     top = std::round(centre.y - dh / 2.0f), bottom = std::round(centre.y + dh / 2.0f);
             const SDL_FRect target{left, top, right - left, bottom - top};
             if (flip == SDL_FLIP_NONE) {
-                SDL_RenderCopyF(m_pRenderer, texture, &source, &target);
+                if (!handle->uniform || !fillLikeCopy(*handle, source, target, quad.opacity)) {
+                    SDL_RenderCopyF(m_pRenderer, texture, &source, &target);
+                }
             } else {
                 // Exact texels. A cropped or scaled picture goes through SDL's scratch picture (below)
                 // here too; the game mirrors only whole pictures at their own size.
@@ -931,6 +966,29 @@ void SdlRenderer::drawQuad(const Quad& quad) {
                                     {{p3.x, p3.y}, colour, {u0, v1}}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(m_pRenderer, texture, vertices, 4, indices, 6);
+}
+
+bool SdlRenderer::fillLikeCopy(const SdlTexture& handle, const SDL_Rect& source, const SDL_FRect& target,
+                               uint8_t opacity) {
+    // A backdrop stretched over the screen blends every pixel through a scaled copy, three times
+    // what a fill costs. SDL's software renderer blends both alike (the colour times alpha, then
+    // the rest of the pixel beneath, each divided by 255 and rounded down), but only for a copy
+    // that is scaled and lies wholly inside what it draws into: one at its own size, or one that
+    // SDL clips through a scratch picture, blends by another rule. Other renderers are left as
+    // they are.
+    const int x = int(target.x), y = int(target.y), w = int(target.w), h = int(target.h);
+    if (!m_bSoftware || w < 1 || h < 1 || (w == source.w && h == source.h) || x < 0 || y < 0 ||
+        x + w > m_nTargetW || y + h > m_nTargetH) {
+        return false;
+    }
+    const Color4 c = handle.colour;
+    // As SDL takes a texture's alpha times its alpha modulation.
+    const auto alpha = uint8_t(unsigned(c.a) * opacity / 255u);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_pRenderer, c.r, c.g, c.b, alpha);
+    SDL_RenderFillRectF(m_pRenderer, &target);
+    SDL_SetRenderDrawBlendMode(m_pRenderer, SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void SdlRenderer::endFrame() {

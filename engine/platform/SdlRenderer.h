@@ -22,6 +22,8 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -61,6 +63,10 @@ struct SdlTexture {
     // Stored pixels per unit of the Texture's size: above 1 for text drawn at a page's real pixels.
     float        density = 1.0f;
     mutable bool linear = false; // sampled with linear filtering (last set)
+    // Every pixel the same (a dark backdrop): `colour`, straight alpha. Its stretched copies can be
+    // drawn as a filled rectangle, which SDL's software renderer blends to the same pixels.
+    bool   uniform = false;
+    Color4 colour;
 };
 
 class SdlRenderer final : public Renderer {
@@ -137,6 +143,10 @@ private:
     PixelBox     box() const { return letterbox(m_nWindowW, m_nWindowH, m_nWidth, m_nHeight); }
     TTF_Font*    font(const std::string& file, int points);
     SDL_Texture* makeTexture(SDL_Surface* surface); // an SDL texture of the game's kind, or null
+    // Draws a stretched copy of a uniform texture as a filled rectangle where that gives the copy's
+    // pixels exactly; false (nothing drawn) where it would not. Output pixels.
+    bool fillLikeCopy(const SdlTexture& handle, const SDL_Rect& source, const SDL_FRect& target,
+                      uint8_t opacity);
     // Null: no font. `design` is the text's design size when drawn at a dense page's real pixels,
     // else empty.
     SDL_Surface* textSurface(const std::string& text, const TextStyle& style, Size& design);
@@ -170,6 +180,9 @@ private:
     bool          m_bFrameDone = false; // a frame was finished since the start (window: and kept)
     bool          m_bKeepNext = false;  // window: read the next frame back before presenting it
     bool          m_bDirect = false;    // window: drawn straight into it, no picture (a page)
+    bool          m_bSoftware = false;  // SDL's software renderer draws (offscreen, and a window without GL)
+    int           m_nTargetW = 0;       // the pixels SDL draws into this frame (surface, picture or window)
+    int           m_nTargetH = 0;
     float         directScale() const;  // a page's output pixels per design unit (1 elsewhere)
 
     std::unique_ptr<PictureDecoder>                  m_pDecoder;  // made when first asked to decode ahead

@@ -1,11 +1,13 @@
 // Drawing on the offscreen surface, read back pixel by pixel: y up, anchors, mirroring,
 // clockwise rotation, atlas frames stored turned, opacity, the same soft edges on every processor,
-// z-order, exact fit on other shapes, and PNG screenshots.
+// a picture of one colour as any other, z-order, exact fit on other shapes, and PNG screenshots.
 
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "PlatformTest.h"
 #include "engine/scene/Scene.h"
@@ -193,6 +195,82 @@ TEST_F(RenderTest, AFaintPixelBlendsAlikeOnEveryProcessor) {
         frame();
         EXPECT_EQ(at(240, 400), c.seen);
         EXPECT_EQ(at(240, 460), ground);
+    }
+}
+
+// A picture of one colour stretched over much of the screen (the shop's dark backdrops) costs a
+// blend of every pixel it covers: it must give the pixels of any other picture drawn alike, one of
+// the same colour but for a single pixel, wherever that one pixel is not, at every opacity, whether
+// it lies inside the screen or past its edges, scaled or at its own size.
+TEST_F(RenderTest, APictureOfOneColourDrawsThePixelsOfAnyOtherOfItsColour) {
+    const eng::Color4 dark{19, 10, 3, 158}, faint{0xF0, 0xD0, 0x20, 17}, odd{200, 220, 240, 90};
+    struct Case {
+        const char* name;
+        eng::Color4 colour;
+        eng::Point  corner; // design, bottom left of the picture
+        float       scale;
+        uint8_t     opacity;
+        bool        scaledRule; // blends as a scaled copy: the colour times alpha, plus the rest beneath
+    } cases[] = {
+        {"stretched over the screen", dark, {0, 0}, 2.5f, 255, true},
+        {"stretched over the screen, fading", dark, {0, 0}, 2.5f, 100, true},
+        {"stretched over the screen, all but gone", dark, {0, 0}, 2.5f, 1, true},
+        {"a faint one scaled inside the screen", faint, {100, 200}, 1.5f, 255, true},
+        {"stretched past the right and bottom edges", dark, {100, -100}, 2.5f, 255, false},
+        {"stretched past the left and top edges", dark, {-40, 30}, 2.5f, 200, false},
+        {"at its own size", dark, {50, 50}, 1.0f, 255, false},
+    };
+    const int w = 192, h = 320;
+    // Every level of each channel beneath, in changing mixtures.
+    const auto ground = [](int x, int y) {
+        const int i = y * 480 + x;
+        return eng::Color4{uint8_t(i), uint8_t((i >> 8) * 7), uint8_t(i * 13 + y), 255};
+    };
+    const auto draw = [&](const Case& c, bool oneOff) {
+        eng::Director::shared().reset();
+        m_pScene = eng::Scene::create();
+        eng::Director::shared().runWithScene(m_pScene);
+        add(platformtest::makeTexture(480, 800, ground), {240, 400});
+        const auto   paint = [&](int x, int y) { return oneOff && x == 0 && y == 0 ? odd : c.colour; };
+        eng::Sprite* sprite = add(platformtest::makeTexture(w, h, paint), c.corner, 1);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(c.scale);
+        sprite->setOpacity(c.opacity);
+        frame();
+        std::vector<eng::Color4> pixels;
+        for (int y = 0; y < 800; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                pixels.push_back(eng::Platform::renderer().readPixel(x, y));
+            }
+        }
+        return pixels;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<eng::Color4> one = draw(c, false), other = draw(c, true);
+        // The odd pixel's block: the picture's top left corner, in output pixels.
+        const int left = int(c.corner.x), top = 800 - int(c.corner.y) - int(float(h) * c.scale);
+        const int block = int(std::ceil(c.scale)) + 1;
+        int       differ = 0;
+        for (int y = 0; y < 800; ++y) {
+            for (int x = 0; x < 480; ++x) {
+                const bool   inBlock = x >= left && x < left + block && y >= top && y < top + block;
+                const size_t i = size_t(y) * 480 + size_t(x);
+                differ += !inBlock && !(one[i] == other[i]);
+            }
+        }
+        EXPECT_EQ(differ, 0);
+        if (c.scaledRule) {
+            // Inside the picture, away from the odd pixel.
+            const int         x = left + 40, y = top + 60;
+            const unsigned    a = unsigned(c.colour.a) * c.opacity / 255;
+            const eng::Color4 beneath = ground(x, y), seen = one[size_t(y) * 480 + size_t(x)];
+            const auto        blend = [a](unsigned source, unsigned under) {
+                return uint8_t(source * a / 255 + (255 - a) * under / 255);
+            };
+            EXPECT_EQ(seen, (eng::Color4{blend(c.colour.r, beneath.r), blend(c.colour.g, beneath.g),
+                                         blend(c.colour.b, beneath.b), 255}));
+        }
     }
 }
 
