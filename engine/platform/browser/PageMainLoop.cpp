@@ -32,6 +32,7 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/Settings.h"
@@ -49,9 +50,6 @@ const char* const TAG = "PageLoop";
 constexpr double MAX_DELTA = 0.25;       // seconds: a stalled page slows down rather than jumps
 constexpr double TICK = 1.0 / 60.0;      // a scripted run's frame
 constexpr double DECODE_BUDGET_MS = 3.0; // pictures decoded ahead in one frame, after the first
-// A touch far off the canvas is still a real position (a swipe may end on the letterbox bar),
-// within reason.
-constexpr float   TOUCH_REACH = 8.0f; // canvas sizes beyond each edge
 const char* const PICTURES = "Resource";
 
 // The page's frame clock: the time between frames as measured, or the step a test gives.
