@@ -142,7 +142,7 @@ void ScreenPictures::letGo(const std::vector<std::string>& kept) {
 
 void ScreenPictures::sceneEntered(const Scene& scene) {
     m_sShowing = m_classify ? m_classify(scene) : std::string();
-    Renderer* renderer = Director::shared().renderer();
+    Renderer*  renderer = Director::shared().renderer();
     const bool planned = m_bPlanning && renderer;
     // Nobody to tell and nothing to plan: the sheets near it are not read for nothing.
     if (m_sShowing.empty() || (!m_listener && !planned)) {
