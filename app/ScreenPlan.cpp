@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/AES.h"
 #include "core/Catalog.h"
 #include "core/GameConstants.h"
 #include "core/Global.h"
+#include "engine/scene/PrepareAhead.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScreenPictures.h"
 #include "play/GameLayer.h"
@@ -92,6 +94,23 @@ void PlanScreens() {
     }
     plan.define("shop", shop, {});
     plan.setClassifier(&ScreenOfScene);
+
+    // What entering a room and the first score read and open the first time, where it can be done
+    // ahead: the play screen's fonts, the rooms' and the animals' sheets (the level select's first).
+    GameLayer::PrepareLabels();
+    eng::PrepareAhead& ahead = eng::PrepareAhead::shared();
+    ahead.addSheet("Resource/selectlevel.plist");
+    for (int level = 1; level <= LEVEL_COUNT; ++level) {
+        ahead.addSheet(RoomOfLevel(level)->pictures.atlas);
+    }
+    for (int animal = 0; animal < ANIMAL_COUNT; ++animal) {
+        ahead.addSheet(CatAniSprite::atlasFile[animal]);
+    }
+    // The first score's save enciphers: the cipher once on nothing, so its code runs before then.
+    ahead.addWork("cipher", [] {
+        const char key[16] = {};
+        (void)AES(key).Encryption("0", 1);
+    });
 }
 
 std::string ScreenOfScene(const eng::Scene& scene) {

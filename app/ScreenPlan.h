@@ -9,7 +9,8 @@ namespace eng {
 class Scene;
 }
 
-// Defines every screen and the classifier of scenes. Once, at launch.
+// Defines every screen, the classifier of scenes and what entering a room may have prepared ahead
+// (eng::PrepareAhead). Once, at launch.
 void PlanScreens();
 // The screen a running scene is ("" when it is none of them).
 std::string ScreenOfScene(const eng::Scene& scene);

@@ -327,27 +327,46 @@ unsigned char AES::GFMultplyByte(unsigned char a, unsigned char b) {
     return result;
 }
 
-// matrix x state, both 4 x 4 row by row. Every product of a coefficient and a byte is worked out
-// once by GFMultplyByte, so a term of the sum is one look-up: a save enciphers on every throw.
+// matrix x state, both 4 x 4 row by row. The products of the cipher's own coefficients are worked
+// out once by GFMultplyByte, so a term of the sum is one look-up: a save enciphers on every throw.
+// Only their rows: a table of every product is 64 KiB more for the page to download.
 AES::Block AES::GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned char* state) {
     using Row = std::array<unsigned char, 256>;
-    static const std::array<Row, 256> s_products = [] {
-        std::array<Row, 256> products{};
-        for (int a = 0; a < 256; ++a)
-            for (int b = 0; b < 256; ++b)
-                products[size_t(a)][size_t(b)] =
-                    GFMultplyByte(static_cast<unsigned char>(a), static_cast<unsigned char>(b));
+    struct Products {
+        std::array<Row, 8>             rows{}; // the distinct coefficients of the two matrices: 7
+        std::array<unsigned char, 256> slot{}; // coefficient -> its row + 1; 0: none
+    };
+    static const Products s_products = [] {
+        Products products;
+        int      used = 0;
+        for (const unsigned char* table : {MIX_MATRIX, INV_MIX_MATRIX}) {
+            for (int i = 0; i < 16; ++i) {
+                const unsigned char a = table[i];
+                if (products.slot[a] != 0 || used == int(products.rows.size())) continue;
+                for (int b = 0; b < 256; ++b)
+                    products.rows[size_t(used)][size_t(b)] = GFMultplyByte(a, static_cast<unsigned char>(b));
+                products.slot[a] = static_cast<unsigned char>(++used);
+            }
+        }
         return products;
     }();
-    Block product{};
+    Row        other[4];
+    const Row* m[4];
+    Block      product{};
     for (int r = 0; r < 4; ++r) {
-        const Row& m0 = s_products[matrix[r * 4]];
-        const Row& m1 = s_products[matrix[r * 4 + 1]];
-        const Row& m2 = s_products[matrix[r * 4 + 2]];
-        const Row& m3 = s_products[matrix[r * 4 + 3]];
+        for (int k = 0; k < 4; ++k) {
+            const unsigned char a = matrix[r * 4 + k];
+            if (const int slot = s_products.slot[a]; slot != 0) {
+                m[k] = &s_products.rows[size_t(slot - 1)];
+                continue;
+            }
+            for (int b = 0; b < 256; ++b)
+                other[k][size_t(b)] = GFMultplyByte(a, static_cast<unsigned char>(b));
+            m[k] = &other[k];
+        }
         for (int c = 0; c < 4; ++c)
             product[static_cast<size_t>(r) * 4 + static_cast<size_t>(c)] =
-                m0[state[c]] ^ m1[state[4 + c]] ^ m2[state[8 + c]] ^ m3[state[12 + c]];
+                (*m[0])[state[c]] ^ (*m[1])[state[4 + c]] ^ (*m[2])[state[8 + c]] ^ (*m[3])[state[12 + c]];
     }
     return product;
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/Letterbox.h"
 
 namespace host {
 
@@ -102,15 +103,20 @@ public:
         }
         return true;
     }
-    bool point(size_t at, eng::Point& out) {
+    // A touch begins in the design space; once down it may go on beyond it, as a finger that
+    // leaves the picture for a bar does, up to the reach a window follows it to.
+    bool point(size_t at, eng::Point& out, bool beyond = false) {
         double x = 0.0, y = 0.0;
         if (!parseNumber(m_words[at], x) || !parseNumber(m_words[at + 1], y)) {
             m_error = "'" + m_words[at] + " " + m_words[at + 1] + "' is not a point (two numbers)";
             return false;
         }
-        if (x < 0.0 || x > DESIGN_WIDTH || y < 0.0 || y > DESIGN_HEIGHT) {
-            m_error = "point (" + m_words[at] + ", " + m_words[at + 1] +
-                      ") is outside the design space (0..480, 0..800)";
+        const double reach = beyond ? double(eng::TOUCH_REACH) : 0.0;
+        if (x < -reach * DESIGN_WIDTH || x > (1.0 + reach) * DESIGN_WIDTH || y < -reach * DESIGN_HEIGHT ||
+            y > (1.0 + reach) * DESIGN_HEIGHT) {
+            m_error = "point (" + m_words[at] + ", " + m_words[at + 1] + ") is outside the design space" +
+                      (beyond ? " and the reach of a touch beyond it (-3840..4320, -6400..7200)"
+                              : " (0..480, 0..800)");
             return false;
         }
         out = {float(x), float(y)};
@@ -145,7 +151,8 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
 
     if (command == "down" || command == "move" || command == "up" || command == "cancel" ||
         command == "tap") {
-        if (!line.count(5, "X Y") || !line.point(3, step.design)) {
+        const bool begins = command == "down" || command == "tap";
+        if (!line.count(5, "X Y") || !line.point(3, step.design, !begins)) {
             return false;
         }
         step.phase = command == "move"     ? eng::TouchPhase::Moved
@@ -163,7 +170,7 @@ bool parseLine(const std::vector<std::string>& words, bool headless, std::vector
     if (command == "swipe") {
         eng::Point from, to;
         int64_t    span = 0;
-        if (!line.count(8, "X1 Y1 X2 Y2 FRAMES") || !line.point(3, from) || !line.point(5, to)) {
+        if (!line.count(8, "X1 Y1 X2 Y2 FRAMES") || !line.point(3, from) || !line.point(5, to, true)) {
             return false;
         }
         if (!parseFrame(words[7], span) || span < 1 || span > MAX_SWIPE) {

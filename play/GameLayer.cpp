@@ -16,6 +16,7 @@
 #include "engine/scene/Button.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/PrepareAhead.h"
 #include "engine/scene/Sprite.h"
 #include "physics/TrackMaker.h"
 #include "play/ThrowBooking.h"
@@ -73,6 +74,21 @@ void Adopt(eng::Node* parent, eng::Node* child, int zOrder) {
 }
 
 } // namespace
+
+// The labels MakeLabel makes in initScene, with the characters of their numbers ("+1", "-0.35").
+void GameLayer::PrepareLabels() {
+    const struct {
+        const char* font;
+        float       size;
+        eng::Color3 colour;
+    } labels[] = {{FONT_SCORE, 36.0f, BROWN},
+                  {FONT_HUD, 26.0f, WIND_GREY},
+                  {FONT_HUD, 36.0f, CREAM},
+                  {FONT_HUD, 16.0f, CREAM}};
+    for (const auto& label : labels) {
+        eng::PrepareAhead::shared().addText({label.font, label.size, label.colour}, "+-.0123456789");
+    }
+}
 
 // [hud] --------------------------------------------------------------------------------------
 

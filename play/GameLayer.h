@@ -76,6 +76,9 @@ public:
     void         dispWindValue();
     void         setWindFactor();
     static float WIND_FACTOR(int animal); // the animal's row's; 1.0 for an index of no animal
+    // The play screen's labels, their fonts and every character they draw, for the engine to
+    // prepare ahead where it can (eng::PrepareAhead).
+    static void PrepareLabels();
 
     // [results]
     void               hitAnimation(float slideY); // slideY: design units, applied directly

@@ -75,10 +75,11 @@ build() { # name source-dir cmake-flags...
   }
 }
 
-# What the game does not use stays out: joysticks, haptics, sensors, power; freetype reads only
+# What the game does not use stays out: joysticks, haptics, sensors, power, the C library's iconv (its
+# tables of Asian encodings are some 200 KB of the wasm; SDL's own converts UTF-8); freetype reads only
 # TrueType outlines (the game's fonts), hinted as the desktop's freetype hints them, and renders them smooth.
 build sdl2 "$(src libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF \
-  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_SYSTEM_ICONV=OFF
 ftmodules=$(src freetype)/include/freetype/config/ftmodule.h
 cat >"$ftmodules" <<'MODULES'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )

@@ -43,6 +43,14 @@ void Audio::stopBackgroundMusic() {
     m_pBackend->stopMusic();
 }
 
+bool Audio::takeDecodedEffect(const std::string& file, const float* samples, int frames, int channels,
+                              int rate) {
+    if (!m_pBackend->opensFiles() || !samples || frames <= 0 || channels <= 0 || rate <= 0) {
+        return false;
+    }
+    return m_pBackend->takeDecodedEffect(pathFor(file), samples, frames, channels, rate);
+}
+
 void Audio::replayBackgroundMusic() {
     if (m_sMusic.empty()) {
         return;

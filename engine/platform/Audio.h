@@ -27,6 +27,14 @@ public:
     // False for a backend that opens no file (silent): the front then skips finding the file's
     // path for each effect and music.
     virtual bool opensFiles() const { return true; }
+    // An effect already decoded elsewhere (a browser decodes off its main thread): `frames` frames
+    // of `channels` interleaved samples (-1..1) at `rate` Hz, played for the file from now on, so
+    // its first play decodes nothing. False where the backend does not take them, or it already
+    // has that file.
+    virtual bool takeDecodedEffect(const std::string& /*absolutePath*/, const float* /*samples*/,
+                                   int /*frames*/, int /*channels*/, int /*rate*/) {
+        return false;
+    }
 };
 
 // Opens SDL_mixer on the default device; falls back to the silent backend (with a log line)
@@ -65,6 +73,8 @@ public:
     void  playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                      float gain = 1.0f);
     void  setEffectsVolume(float volume);
+    // See AudioBackend::takeDecodedEffect; not a call the journal keeps (nothing plays).
+    bool takeDecodedEffect(const std::string& file, const float* samples, int frames, int channels, int rate);
     float effectsVolume() const { return m_fEffectsVolume; }
 
     const std::vector<AudioCall>& journal() const { return m_aJournal; }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/base/Log.h"
 
@@ -114,9 +113,13 @@ std::optional<std::string> FileSystem::readText(const std::string& relative) con
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // A block at a time: a stream copied into a string stream goes a character at a time.
+    std::string text;
+    char        block[16384];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, size_t(in.gcount()));
+    }
+    return text;
 }
 
 std::string FileSystem::findDefaultAssetRoot(const char* argv0) {

@@ -15,7 +15,7 @@ PixelBox letterbox(int windowW, int windowH, int pictureW, int pictureH) {
     return {(windowW - w) / 2, (windowH - h) / 2, w, h};
 }
 
-bool windowToPicture(const PixelBox& box, int pictureW, int pictureH, Point window, bool clamp,
+bool windowToPicture(const PixelBox& box, int pictureW, int pictureH, Point window, bool beyond,
                      Point& picture) {
     if (box.w <= 0 || box.h <= 0) {
         return false;
@@ -23,11 +23,14 @@ bool windowToPicture(const PixelBox& box, int pictureW, int pictureH, Point wind
     const float left = window.x - float(box.x);
     const float top = window.y - float(box.y);
     const bool  inside = left >= 0.0f && top >= 0.0f && left < float(box.w) && top < float(box.h);
-    if (!inside && !clamp) {
+    if (!inside && !beyond) {
         return false;
     }
-    picture = {std::clamp(left * float(pictureW) / float(box.w), 0.0f, float(pictureW)),
-               std::clamp(top * float(pictureH) / float(box.h), 0.0f, float(pictureH))};
+    const auto within = [](float at, float side) {
+        return std::clamp(at, -TOUCH_REACH * side, (1.0f + TOUCH_REACH) * side);
+    };
+    picture = {within(left * float(pictureW) / float(box.w), float(pictureW)),
+               within(top * float(pictureH) / float(box.h), float(pictureH))};
     return true;
 }
 

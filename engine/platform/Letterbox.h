@@ -18,10 +18,14 @@ struct PixelBox {
 // gives the whole window.
 PixelBox letterbox(int windowW, int windowH, int pictureW, int pictureH);
 
-// A point of the window (pixels) -> the same point of the picture (its pixels, 0..pictureW).
-// Outside the box: false, unless `clamp`, which moves it onto the picture's nearest edge (a drag
-// that leaves the picture still ends somewhere on it).
-bool windowToPicture(const PixelBox& box, int pictureW, int pictureH, Point window, bool clamp,
+// How far a touch that began on the picture is still followed beyond it, in picture sizes past
+// each edge: a swipe that ends on a bar keeps its real direction, within reason.
+constexpr float TOUCH_REACH = 8.0f;
+
+// A point of the window (pixels) -> the same point of the picture (its pixels, 0..pictureW on it).
+// Outside the box: false, unless `beyond`, which keeps its real place off the picture (a drag that
+// leaves the picture goes on where the finger is), up to TOUCH_REACH.
+bool windowToPicture(const PixelBox& box, int pictureW, int pictureH, Point window, bool beyond,
                      Point& picture);
 
 } // namespace eng

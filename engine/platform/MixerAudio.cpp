@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <condition_variable>
 #include <cstdarg>
@@ -126,6 +127,36 @@ public:
         Mix_Volume(-1, toMixVolume(volume));
     }
     bool canLoad(const std::string& absolutePath) override { return effect(absolutePath) != nullptr; }
+    bool takeDecodedEffect(const std::string& absolutePath, const float* samples, int frames, int channels,
+                           int rate) override {
+        int    deviceRate = 0, deviceChannels = 0;
+        Uint16 deviceFormat = 0;
+        if (absolutePath.empty() || m_aEffects.count(absolutePath) ||
+            Mix_QuerySpec(&deviceRate, &deviceFormat, &deviceChannels) == 0 || channels > 8) {
+            return false;
+        }
+        // In the device's own format, so the mixer converts nothing as it plays.
+        SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, Uint8(channels), rate, deviceFormat,
+                                                     Uint8(deviceChannels), deviceRate);
+        if (!stream) {
+            return false;
+        }
+        std::vector<Uint8> pcm;
+        const bool put = SDL_AudioStreamPut(stream, samples, frames * channels * int(sizeof(float))) == 0 &&
+                         SDL_AudioStreamFlush(stream) == 0;
+        if (put) {
+            pcm.resize(size_t(SDL_AudioStreamAvailable(stream)));
+            pcm.resize(size_t(std::max(0, SDL_AudioStreamGet(stream, pcm.data(), int(pcm.size())))));
+        }
+        SDL_FreeAudioStream(stream);
+        Mix_Chunk* chunk = pcm.empty() ? nullptr : Mix_QuickLoad_RAW(pcm.data(), Uint32(pcm.size()));
+        if (!chunk) {
+            return false;
+        }
+        m_aEffects.emplace(absolutePath, chunk);
+        m_aDecoded.emplace(absolutePath, std::move(pcm)); // the chunk plays from it; it moves, the bytes stay
+        return true;
+    }
 
 private:
     Mix_Chunk* effect(const std::string& absolutePath) {
@@ -145,7 +176,9 @@ private:
     Mix_Music*                                  m_pMusic = nullptr;
     std::string                                 m_sMusicPath;
     std::unordered_map<std::string, Mix_Chunk*> m_aEffects;
-    float                                       m_fEffectsVolume = 1.0f;
+    // The samples of the effects decoded elsewhere: their chunks do not own them.
+    std::unordered_map<std::string, std::vector<Uint8>> m_aDecoded;
+    float                                               m_fEffectsVolume = 1.0f;
 };
 // The sound device, found while the game starts: finding it can take a tenth of a second or more
 // (where there is no sound card, SDL waits for ALSA's own thread to look for one), so it opens on a
@@ -183,6 +216,11 @@ public:
     }
     void setEffectsVolume(float volume) override {
         call([=](AudioBackend& device) { device.setEffectsVolume(volume); });
+    }
+    bool takeDecodedEffect(const std::string& absolutePath, const float* samples, int frames, int channels,
+                           int rate) override {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_pDevice && m_pDevice->takeDecodedEffect(absolutePath, samples, frames, channels, rate);
     }
     bool canLoad(const std::string& absolutePath) override {
         std::unique_lock<std::mutex> lock(m_lock);

@@ -458,17 +458,17 @@ void SdlRenderer::toggleFullscreen() {
     m_bRepaint = true;
 }
 
-bool SdlRenderer::windowToView(float x, float y, bool clamp, Point& view) const {
+bool SdlRenderer::windowToView(float x, float y, bool beyond, Point& view) const {
     // Window coordinates differ from output pixels on high-density screens.
     int w = 0, h = 0;
     SDL_GetWindowSize(m_pWindow, &w, &h);
     const float fx = w > 0 ? float(m_nWindowW) / float(w) : 1.0f;
     const float fy = h > 0 ? float(m_nWindowH) / float(h) : 1.0f;
-    return windowToPicture(box(), m_nWidth, m_nHeight, {x * fx, y * fy}, clamp, view);
+    return windowToPicture(box(), m_nWidth, m_nHeight, {x * fx, y * fy}, beyond, view);
 }
 
-bool SdlRenderer::fingerToView(float x, float y, bool clamp, Point& view) const {
-    return windowToPicture(box(), m_nWidth, m_nHeight, {x * float(m_nWindowW), y * float(m_nWindowH)}, clamp,
+bool SdlRenderer::fingerToView(float x, float y, bool beyond, Point& view) const {
+    return windowToPicture(box(), m_nWidth, m_nHeight, {x * float(m_nWindowW), y * float(m_nWindowH)}, beyond,
                            view);
 }
 

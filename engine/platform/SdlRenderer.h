@@ -126,9 +126,9 @@ public:
     bool hasPictureToPresent() const { return m_bFresh || m_bRepaint; }
     void requestRepaint() { m_bRepaint = true; } // the window was exposed, restored or resized
     // Window coordinates (SDL's mouse units) -> view pixels of the picture; see windowToPicture.
-    bool windowToView(float x, float y, bool clamp, Point& view) const;
+    bool windowToView(float x, float y, bool beyond, Point& view) const;
     // Finger coordinates (0..1 across the window) -> view pixels of the picture.
-    bool fingerToView(float x, float y, bool clamp, Point& view) const;
+    bool fingerToView(float x, float y, bool beyond, Point& view) const;
     void toggleFullscreen();
     bool setIcon(const std::string& absolutePath); // a PNG; false (with a log line) when it does not load
     // Presents wait for the display's refresh. False when the renderer cannot, or was told not to.

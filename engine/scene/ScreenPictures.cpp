@@ -142,15 +142,17 @@ void ScreenPictures::letGo(const std::vector<std::string>& kept) {
 
 void ScreenPictures::sceneEntered(const Scene& scene) {
     m_sShowing = m_classify ? m_classify(scene) : std::string();
-    if (m_sShowing.empty()) {
+    Renderer*  renderer = Director::shared().renderer();
+    const bool planned = m_bPlanning && renderer;
+    // Nobody to tell and nothing to plan: the sheets near it are not read for nothing.
+    if (m_sShowing.empty() || (!m_listener && !planned)) {
         return;
     }
     const std::vector<std::string> near = picturesNear(m_sShowing);
     if (m_listener) {
         m_listener(m_sShowing, near);
     }
-    Renderer* renderer = Director::shared().renderer();
-    if (!m_bPlanning || !renderer) {
+    if (!planned) {
         return;
     }
     letGo(near);

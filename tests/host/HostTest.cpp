@@ -128,6 +128,9 @@ TEST_F(HostTest, BadScriptLinesExitTwoWithFileAndLineAndWriteNothing) {
         "at 1 tap 10 10 10",            // one too many
         "at 1 tap ten 10",              // not a number
         "at 1 tap 481 10",              // outside the design space
+        "at 1 down 10 -1",              // a touch begins on the picture
+        "at 1 up 4321 10",              // beyond the reach of a touch that left it
+        "at 1 swipe 1 1 2 -6401 5",     // its end too
         "at 1 swipe 1 1 2 2 0",         // swipe over no frames
         "at 1 swipe 1 1 2 2 99999999",  // a step for each of its frames: gigabytes
         "at 1 key home",                // unknown key

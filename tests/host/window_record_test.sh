@@ -3,8 +3,9 @@
 # a room, a throw, the window hidden and shown again, G for points from the Java part, the shop
 # and back, back to the menu, the back key that ends the game) with --record and --java-keys; the
 # recording replayed headless must give the same journal of the Java part's calls and the same
-# saved progress. A session started in a room (--level 2) replays from its header alike, and a
-# replay started elsewhere says so. Then, without --java-keys, G gives nothing, and Alt+F4 ends
+# saved progress. A session started in a room (--level 2), whose throw ends on the letterbox bar
+# and goes where the finger went, replays from its header alike, and a replay started elsewhere
+# says so. Then, without --java-keys, G gives nothing, and Alt+F4 ends
 # each host cleanly where no window manager would.
 # Usage: window_record_test.sh TUMBLEPAW ASSETS [TUMBLEPAW_JVM]
 set -euo pipefail
@@ -131,7 +132,8 @@ cmp "$work/window.xml" "$work/replay.xml" || fail "the replay saved other progre
 # A session started in a room (--level 2) carries it in its header; its replay starts there and
 # plays alike, and one started elsewhere (the flag wins) says where it went another way.
 "$game" --level 2 --window-size ${W}x${H} --assets "$assets" --settings "$work/room.xml" --device-key $key \
-  --events "$work/room.jsonl" --record "$work/room.script" --log warn >"$work/room.out" 2>"$work/room.err" &
+  --events "$work/room.jsonl" --record "$work/room.script" --throws "$work/room.csv" --log warn \
+  >"$work/room.out" 2>"$work/room.err" &
 pid=$!
 win=$(window_of) || fail "no window appeared for the room"
 for _ in $(seq 600); do   # the room's first frame: the saved state's key is asked for then
@@ -139,11 +141,15 @@ for _ in $(seq 600); do   # the room's first frame: the saved state's key is ask
   sleep 0.1
 done
 sleep 2                  # the animal rises (frames come slowly under emulation)
+# This throw ends on the bar right of the picture: it goes where the finger went, not toward the
+# picture's edge (60.0 degrees, not 62.4).
 xdotool mousemove --window "$win" "$(px 240)" "$(py 108.33)" mousedown 1
-for step in 1 2 3 4; do
+for step in 1 2 3; do
   sleep 0.03
   xdotool mousemove --window "$win" "$(px "$((240 + step * 8))")" "$(py "$((108 + step * 22))")"
 done
+sleep 0.03
+xdotool mousemove --window "$win" "$(px 505)" "$(py 568)"
 xdotool mouseup 1
 for _ in $(seq 300); do
   grep -q '"name":"level_2_\(point\|miss\)"' "$work/room.jsonl" && break
@@ -154,6 +160,12 @@ sleep 0.5
 xdotool mousemove --window "$win" 100 100 key alt+F4
 timeout 30 tail --pid=$pid -f /dev/null || fail "the room's session did not end with Alt+F4"
 wait $pid || fail "the room's session ended with status $?"
+# The finger's real direction, from the pixels it went through (the letterbox: 1.25 pixels a unit).
+real=$(awk -v x0="$(px 240)" -v y0="$(py 108.33)" -v x1="$(px 505)" -v y1="$(py 568)" \
+  'BEGIN { printf "%.2f", atan2(y0 - y1, x1 - x0) * 45 / atan2(1, 1) }')
+angle=$(awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "angle") c = i; next } NR == 2 { print $c }' "$work/room.csv")
+awk -v a="$angle" -v r="$real" 'BEGIN { exit !(a != "" && a - r < 0.3 && r - a < 0.3) }' ||
+  fail "a throw that ended on the bar went at ${angle:-no} degrees, the finger at $real"
 grep -q '^# level 2$' "$work/room.script" || fail "the recording does not say it started in room 2"
 grep -q ' expect throw [0-9]*,[0-9]*,2,' "$work/room.script" || fail "the recording has no throw in room 2"
 "$game" --headless --script "$work/room.script" --assets "$assets" --settings "$work/room-replay.xml" \

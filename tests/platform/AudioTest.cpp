@@ -1,5 +1,6 @@
 // The audio front records every call with the file as the game passed it; the SDL_mixer
-// backend really mixes (checked on SDL's disk driver, which writes the mixed output to a file).
+// backend really mixes (checked on SDL's disk driver, which writes the mixed output to a file),
+// effects decoded elsewhere included.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,47 @@ TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
     EXPECT_TRUE(heard) << "the click never reached the mixed output";
     fs::remove(out);
     fs::remove(damaged);
+}
+
+// A browser decodes a page's effects off its main thread: handed over as samples (here a mono
+// square wave at another rate than the device's), the effect plays from them where its file does
+// not even exist, and only once per file; the front takes none where nothing opens files.
+TEST(AudioTest, AnEffectDecodedElsewherePlaysFromItsSamples) {
+    const fs::path out = fs::path(::testing::TempDir()) / "tp_audio_decoded.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    std::unique_ptr<eng::AudioBackend> backend = eng::makeAudioBackend(false);
+    ASSERT_STREQ(backend->name(), "sdl_mixer");
+    std::vector<float> wave(22050);
+    for (size_t i = 0; i < wave.size(); ++i) {
+        wave[i] = (i / 50) % 2 ? 0.5f : -0.5f;
+    }
+    const std::string file = "/nonexistent/decoded.mp3";
+    EXPECT_TRUE(backend->takeDecodedEffect(file, wave.data(), int(wave.size()), 1, 22050));
+    EXPECT_FALSE(backend->takeDecodedEffect(file, wave.data(), int(wave.size()), 1, 22050)) << "once";
+    EXPECT_TRUE(backend->canLoad(file)) << "loaded without its file";
+    backend->playEffect(file, false, 1.0f, 0.0f, 1.0f);
+    bool heard = false;
+    for (int attempt = 0; attempt < 2000 && !heard; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream      in(out, std::ios::binary);
+        std::vector<short> samples(1 << 16);
+        while (in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2)) ||
+               in.gcount()) {
+            for (size_t i = 0; i < size_t(in.gcount()) / 2; ++i) {
+                heard = heard || samples[i] > 8000; // about half the full scale, where silence is 0
+            }
+        }
+    }
+    backend.reset();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(heard) << "the decoded effect never reached the mixed output";
+    fs::remove(out);
+
+    eng::Audio& audio = eng::Audio::shared();
+    audio.setBackend(eng::makeSilentAudioBackend());
+    EXPECT_FALSE(audio.takeDecodedEffect("sound/btn_click.mp3", wave.data(), int(wave.size()), 1, 22050));
 }
 
 // A page's music comes after the screen that asked for it: played again once its file is there, it

@@ -32,6 +32,12 @@ TEST(FileSystemTest, SearchPathsComeFirstAndNothingEscapesTheRoot) {
     EXPECT_FALSE(files.exists("Resource/none.png"));
     files.setSearchPaths({});
     EXPECT_EQ(files.readText("Resource/a.png"), "sd");
+    // Longer than a block, with every byte value: read whole and as it is.
+    std::string large;
+    for (int i = 0; i < 40000; ++i)
+        large += char(i * 7 % 256);
+    std::ofstream(root / "Resource" / "large.plist", std::ios::binary) << large;
+    EXPECT_EQ(files.readText("Resource/large.plist"), large);
 
     const std::string outside = "../" + fs::path("tp_fs_outside.txt").string();
     for (const std::string& bad : {outside, std::string("Resource/../../tp_fs_outside.txt"),

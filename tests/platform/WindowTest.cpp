@@ -1,7 +1,7 @@
 // The window around the game: the letterbox and how window points map onto the picture, the
 // frame pacer's rounding, deadlines and vsync check (values in, values out), and a window on
 // SDL's dummy driver through the main loop: touches through the letterbox (a bar takes none, a
-// drag that leaves the picture ends on its edge), focus loss that pauses nothing, a hidden
+// drag that leaves the picture goes on at the finger's real place), focus loss that pauses nothing, a hidden
 // window that is the background, a repaint asked for while paused, and a renderer that lost its
 // device or a system short of memory, told to the game and to a recorder.
 
@@ -50,8 +50,10 @@ TEST(Letterbox, WindowPointsMapOntoThePictureAndTheBarsTakeNone) {
     EXPECT_EQ(p, eng::Point(240, 400)) << "the window's centre is the picture's";
     EXPECT_FALSE(eng::windowToPicture(box, 480, 800, {169, 300}, false, p)) << "the left bar";
     EXPECT_FALSE(eng::windowToPicture(box, 480, 800, {530, 300}, false, p)) << "the right bar";
-    ASSERT_TRUE(eng::windowToPicture(box, 480, 800, {600, -40}, true, p)) << "clamped onto the picture";
-    EXPECT_EQ(p, eng::Point(480, 0));
+    ASSERT_TRUE(eng::windowToPicture(box, 480, 800, {620, -30}, true, p)) << "beyond: its real place";
+    EXPECT_EQ(p, eng::Point(600, -40));
+    ASSERT_TRUE(eng::windowToPicture(box, 480, 800, {-1e9f, 1e9f}, true, p)) << "far beyond: within reach";
+    EXPECT_EQ(p, eng::Point(-eng::TOUCH_REACH * 480, (1 + eng::TOUCH_REACH) * 800));
     EXPECT_FALSE(eng::windowToPicture({}, 480, 800, {0, 0}, true, p)) << "no picture, no point";
 }
 
@@ -246,13 +248,13 @@ TEST_F(WindowTest, TouchesMapThroughTheLetterboxAndTheGameViewStaysItsOwnSize) {
             push(SDL_MOUSEBUTTONDOWN, 350, 500); // the centre: (240, 400)
             push(SDL_MOUSEMOTION, 100, 250);     // (40, 600)
         } else if (frame == 2) {
-            push(SDL_MOUSEBUTTONUP, 690, 1200); // let go beyond the right bar: on the edge
+            push(SDL_MOUSEBUTTONUP, 690, 1200); // let go beyond the right bar: there
         }
         return true;
     };
     eng::MainLoop::run(app, options);
     const std::vector<std::pair<char, eng::Point>> expected = {
-        {'b', {240, 400}}, {'m', {40, 600}}, {'e', {480, 0}}};
+        {'b', {240, 400}}, {'m', {40, 600}}, {'e', {512, -160}}};
     ASSERT_EQ(touches.size(), expected.size());
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {

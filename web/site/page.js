@@ -112,6 +112,51 @@
   // audio context is suspended (no callback mixing silence), and resumed when it shows again.
   const audioContext = () => game && game.SDL2 && game.SDL2.audioContext;
   let suspendedWhileHidden = false;
+  // Made while the game's code downloads, and taken by the game's sound (it makes none of its own
+  // when one is there): a few tens of milliseconds less before the first frame on a slow phone.
+  function earlyAudioContext() {
+    try {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      return Context ? new Context() : null;
+    } catch (e) {
+      return null; // the game's sound tries again, or plays silent
+    }
+  }
+
+  // The effects of a stage, decoded by the browser off the main thread and handed to the game as
+  // samples: an effect's first play then decodes nothing in a frame. One the browser cannot decode
+  // is decoded by the game when it plays.
+  let effectsDecoded = 0;
+  async function decodeEffects(files) {
+    for (const [path, data] of files) {
+      if (!/^sound\/.+\.mp3$/.test(path) || /_music\.mp3$/.test(path)) continue;
+      const context = audioContext();
+      if (!context || !context.decodeAudioData) return;
+      let buffer;
+      try {
+        buffer = await context.decodeAudioData(data.slice().buffer);
+      } catch (e) {
+        continue;
+      }
+      if (!game) return;
+      const channels = buffer.numberOfChannels;
+      const frames = buffer.length;
+      const samples = new Float32Array(frames * channels);
+      for (let c = 0; c < channels; c += 1) {
+        const one = buffer.getChannelData(c);
+        for (let i = 0; i < frames; i += 1) samples[i * channels + c] = one[i];
+      }
+      const name = game._malloc(game.lengthBytesUTF8(path) + 1);
+      const at = game._malloc(samples.byteLength);
+      if (name && at) {
+        game.stringToUTF8(path, name, game.lengthBytesUTF8(path) + 1);
+        game.HEAPF32.set(samples, at >> 2);
+        effectsDecoded += game._eng_page_effect_decoded(name, at, frames, channels, buffer.sampleRate);
+      }
+      game._free(name);
+      game._free(at);
+    }
+  }
   function unlockSound() {
     const context = audioContext();
     if (context && context.state === 'suspended' && !document.hidden) context.resume().catch(() => {});
@@ -466,8 +511,10 @@
       button.addEventListener('click', () => window.tumblepaw.java.downloadThrows());
     }
 
+    let earlyEffects = [];
     const module = {
       canvas,
+      SDL2: { audioContext: earlyAudioContext() },
       arguments: commandLine(scripted ? '/input/page.script' : null),
       manualFrames,
       fixedTicks: scripted,
@@ -497,6 +544,7 @@
           }
           writeAssets(fs, menuFiles);
           more.forEach((files) => writeAssets(fs, files));
+          earlyEffects = more.flat();
           if (whole) restReady = true;
           stats.menuReady = performance.now();
           module.removeRunDependency('tumblepaw-start');
@@ -512,8 +560,12 @@
         game = module;
         java.attach(module);
         document.getElementById('loading').hidden = true;
-        if (whole) stats.allReady = performance.now();
-        else loadTheRest(module);
+        if (whole) {
+          stats.allReady = performance.now();
+          decodeEffects(earlyEffects);
+        } else {
+          loadTheRest(module);
+        }
       },
       onFirstFrame: () => {
         stats.firstFrame = performance.now();
@@ -546,6 +598,7 @@
       const files = await fetchStageRetrying('rest', rest, showWaiting);
       writeAssets(module.FS, files);
       if (game) game._eng_page_assets_arrived(0);
+      decodeEffects(files);
       await untilDecoded();
       restReady = true;
       stats.allReady = performance.now();
@@ -589,6 +642,7 @@
     stored: () => storage.stored(),
     savesMade: () => storage.savesMade(),
     audioState: () => (audioContext() ? audioContext().state : null),
+    effectsDecoded: () => effectsDecoded, // handed to the game by the browser's decoder
     checkForUpdate: async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       if (registration) await registration.update();

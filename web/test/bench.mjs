@@ -4,7 +4,8 @@
 //      3 fresh visits: the page's own loading screen, the main menu's first frame, every stage in,
 //      a room's first frame after the tap on its picture, the bytes transferred in all (every file,
 //      the service worker's included, gzip as served), and the second visit's main menu.
-//   2. The frames of the demo's rooms at 4x slower with the page's own renderer: those over 16.7 ms.
+//   2. The frames of the demo at 4x slower with the page's own renderer, three runs: those over
+//      16.7 ms (the work the page does ahead between frames counted in the frame it is done in).
 //   3. The cost of every frame of the demo (64 s of play) in the page, on SDL's software renderer
 //      into the canvas, against the desktop host's offscreen software renderer on the same machine
 //      (tp_bench_demo_frames): the same script, clock and frames. The busiest play frames are the
@@ -126,16 +127,19 @@ try {
   row('transferred in all', 'bytes', '2 MiB', (b) => (b / 1048576).toFixed(2) + ' MiB');
   row('the second visit\'s main menu', 'second', '1.5 s');
 
-  // [the rooms at 4x slower]
-  {
+  // [the rooms at 4x slower] Three runs: a frame near the line may cross it on a busy machine.
+  for (let run = 1; run <= VISITS; run += 1) {
     const page = await openGame(world.browser, world.site, `?script=demo.script&clock=${CLOCK}`, { test: { frames: 'manual' } });
     const client = await page.createCDPSession();
     await client.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     const costs = await playedFrames(page);
     await page.close();
-    const slow = costs.map((ms, f) => (ms > 16.7 && !shots.has(f) ? `${f} (${ms.toFixed(0)} ms)` : '')).filter((t) => t);
-    console.log(`the demo at 4x slower, the page's own renderer: ${slow.length} of ${costs.length - shots.size} frames ` +
-                `over 16.7 ms${slow.length ? ': ' + slow.join(', ') : ''} (goal none)`);
+    const kept = costs.map((ms, f) => (shots.has(f) ? 0 : ms));
+    const slowest = kept.indexOf(Math.max(...kept));
+    const slow = kept.map((ms, f) => (ms > 16.7 ? `${f} (${ms.toFixed(0)} ms)` : '')).filter((t) => t);
+    console.log(`the demo at 4x slower, the page's own renderer, run ${run}: ${slow.length} of ${costs.length - shots.size} ` +
+                `frames over 16.7 ms${slow.length ? ': ' + slow.join(', ') : ''} (goal none); the slowest ` +
+                `${kept[slowest].toFixed(1)} ms at frame ${slowest}`);
   }
 
   // [frame cost]

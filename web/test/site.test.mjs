@@ -1,5 +1,5 @@
 // The site as players meet it, in a real browser ($TP_BROWSER): the first visit in stages with
-// every file fetched once, updates on three kinds of host, a start that fails, the progress kept
+// every file fetched once and the effects decoded by the browser, updates on three kinds of host, a start that fails, the progress kept
 // through a kill and through storage cleared from another tab, and the file server itself.
 import assert from 'node:assert/strict';
 import { cpSync, mkdirSync, readFileSync, readdirSync, rmSync, symlinkSync, utimesSync, writeFileSync } from 'node:fs';
@@ -24,6 +24,12 @@ const failure = (page) => page.evaluate(() => (document.getElementById('failed')
   : document.getElementById('failed-text').textContent));
 const notice = (page) => page.evaluate(() => (document.getElementById('notice').hidden ? ''
   : document.getElementById('notice-text').textContent));
+// The effects of a stage as the site has it: the sounds of its files that are not music.
+const effectsOf = (stage) => {
+  const pack = readFileSync(join(SITE, readdirSync(SITE).find((f) => f.startsWith(`assets-${stage}-`))));
+  const header = JSON.parse(pack.subarray(8, 8 + pack.readUInt32LE(4)).toString('utf8'));
+  return header.files.filter(([path]) => /^sound\/.*\.mp3$/.test(path) && !/_music\.mp3$/.test(path)).length;
+};
 const throwAt = (frame) => scriptSteps(`at ${frame} swipe 240.0 108.33 258.71 196.36 4`, frame + 10);
 
 describe('the file server', () => {
@@ -86,6 +92,10 @@ describe('the site in the browser', () => {
     await page.waitForFunction(() => window.tumblepaw.ready());
     await until('the level select', async () => (await journal(page)).some((l) => l.includes('"levelselect"')));
     assert.equal(await page.evaluate(() => document.getElementById('waiting').hidden), true);
+    // The rest's effects, decoded by the browser and handed to the game before any is played.
+    const effects = effectsOf('rest');
+    assert.ok(effects >= 5, `${effects} effects in the rest`);
+    await until(`${effects} effects decoded`, () => page.evaluate((n) => window.tumblepaw.effectsDecoded() === n, effects));
     // The worker takes what the page fetched: no file of the site twice.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
     await page.evaluate(() => navigator.serviceWorker.ready);

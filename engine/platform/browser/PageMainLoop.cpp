@@ -16,14 +16,20 @@
 // before the start.
 //
 // The page's assets come in stages (the main menu's first): the pictures of a stage that arrives
-// while the game runs are decoded a few a frame, so no screen stalls on them later, and music that
-// was asked for before its file came plays once it is there.
+// while the game runs are decoded a few a frame, so no screen stalls on them later, then the rest
+// of what the game listed to prepare ahead (PrepareAhead: fonts, sheets) the same way, from the
+// second frame on (the first of it before the first frame: the code it runs is compiled then);
+// music that was asked for before its file came plays once it is there, and effects the browser
+// decoded are played from their samples.
 
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <string>
@@ -32,13 +38,17 @@
 #include "engine/platform/Audio.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Letterbox.h"
 #include "engine/platform/MainLoop.h"
+#include "engine/platform/RegularFile.h"
 #include "engine/platform/SdlRenderer.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/Texture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/View.h"
+#include "engine/scene/PrepareAhead.h"
 #include "engine/scene/TextureCache.h"
 
 namespace eng {
@@ -46,12 +56,9 @@ namespace eng {
 namespace {
 const char* const TAG = "PageLoop";
 
-constexpr double MAX_DELTA = 0.25;       // seconds: a stalled page slows down rather than jumps
-constexpr double TICK = 1.0 / 60.0;      // a scripted run's frame
-constexpr double DECODE_BUDGET_MS = 3.0; // pictures decoded ahead in one frame, after the first
-// A touch far off the canvas is still a real position (a swipe may end on the letterbox bar),
-// within reason.
-constexpr float   TOUCH_REACH = 8.0f; // canvas sizes beyond each edge
+constexpr double  MAX_DELTA = 0.25;       // seconds: a stalled page slows down rather than jumps
+constexpr double  TICK = 1.0 / 60.0;      // a scripted run's frame
+constexpr double  DECODE_BUDGET_MS = 3.0; // pictures decoded ahead in one frame, after the first
 const char* const PICTURES = "Resource";
 
 // The page's frame clock: the time between frames as measured, or the step a test gives.
@@ -138,13 +145,19 @@ void followOutputSize() {
 }
 
 // Decodes pictures waiting since their stage arrived: at least one, then while the budget lasts.
+// With none waiting, the game's other work ahead (fonts, sheets) the same way.
 void decodeAhead(PageLoop& loop, double budgetMs) {
     const double started = emscripten_get_now();
     while (!loop.toDecode.empty()) {
         TextureCache::shared().addImage(loop.toDecode.front());
         loop.toDecode.pop_front();
         if (emscripten_get_now() - started >= budgetMs) {
-            break;
+            return;
+        }
+    }
+    while (PrepareAhead::shared().next()) {
+        if (emscripten_get_now() - started >= budgetMs) {
+            return;
         }
     }
 }
@@ -153,7 +166,11 @@ void runOne(PageLoop& loop) {
     if (loop.ended) {
         return;
     }
-    decodeAhead(loop, DECODE_BUDGET_MS);
+    const double started = emscripten_get_now(); // what the page's frame costs, work ahead included
+    // The first frame has enough to do: the work ahead waits for the next.
+    if (loop.frames > 0) {
+        decodeAhead(loop, DECODE_BUDGET_MS);
+    }
     if (loop.options.maxFrames >= 0 && loop.frames >= loop.options.maxFrames) {
         finish(loop);
         return;
@@ -165,8 +182,7 @@ void runOne(PageLoop& loop) {
         finish(loop);
         return;
     }
-    const double started = emscripten_get_now();
-    Director&    director = Director::shared();
+    Director& director = Director::shared();
     if (loop.ticks) {
         loop.clock.setNextDelta(TICK);
     }
@@ -194,6 +210,49 @@ void onAnimationFrame(void* loop) {
     if (!page.background) {
         runOne(page);
     }
+}
+
+// The first frame draws through code and shaders that run for the first time, which the browser
+// compiles then: once before it, a picture that shows nothing (the first frame clears it).
+void warmDrawing() {
+    SdlRenderer* renderer = platformSdlRenderer();
+    if (!renderer || !renderer->isWindow()) {
+        return;
+    }
+    SDL_Surface* clear = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32); // zeroed
+    if (!clear) {
+        return;
+    }
+    Texture* texture = renderer->textureFromSurface(clear);
+    SDL_FreeSurface(clear);
+    if (!texture) {
+        return;
+    }
+    renderer->beginFrame({0, 0, 0, 255});
+    Quad quad;
+    quad.texture = texture;
+    quad.source = {0.0f, 0.0f, 2.0f, 2.0f};
+    quad.size = {2.0f, 2.0f};
+    quad.opacity = 1;
+    renderer->drawQuad(quad);
+    SDL_RenderFlush(renderer->sdlRenderer());
+    texture->release();
+}
+
+// The first save replaces its file through code that never ran before: once ahead, a scratch file
+// in the page's own memory (never kept in the browser's storage), written over and removed.
+void warmSaving() {
+    const std::string  folder = "/tmp/tumblepaw-ahead";
+    const std::string  file = folder + "/scratch.xml";
+    FileReplacer       replacer;
+    std::string        reason;
+    const ReplaceRules rules{ReplaceRules::Place::Replace, 0600, true, 0700, false};
+    if (replacer.replace(file, "<map />\n", rules, reason)) {
+        replacer.replace(file, "<map></map>\n", rules, reason);
+    }
+    replacer.close();
+    std::remove(file.c_str());
+    ::rmdir(folder.c_str());
 }
 
 // Input from SDL would arrive beside the page's own (and SDL would keep it queued).
@@ -224,6 +283,13 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     s_pLoop->manual = EM_ASM_INT({ return Module["manualFrames"] ? 1 : 0; }) != 0;
     s_pLoop->ticks = EM_ASM_INT({ return Module["fixedTicks"] ? 1 : 0; }) != 0;
     setFrameClock(&s_pLoop->clock);
+    // The first of the work ahead runs the code it needs for the first time (the fonts' above
+    // all), which the browser compiles then: before the first frame rather than in a frame.
+    const double started = emscripten_get_now();
+    while (PrepareAhead::shared().next() && emscripten_get_now() - started < DECODE_BUDGET_MS) {
+    }
+    warmDrawing();
+    warmSaving();
     EM_ASM({
         if (Module["onLoopStarted"]) Module["onLoopStarted"]();
     });
@@ -342,6 +408,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void eng_page_assets_arrived(int music) {
     if (music) {
         eng::Audio::shared().replayBackgroundMusic();
     }
+}
+
+// An effect of an arrived stage (`file`, asset-relative), decoded by the browser: `frames` frames of
+// `channels` interleaved samples at `rate` Hz. 1 when the game plays it from these from now on.
+extern "C" EMSCRIPTEN_KEEPALIVE int eng_page_effect_decoded(const char* file, const float* samples,
+                                                            int frames, int channels, int rate) {
+    if (!s_pLoop || s_pLoop->ended || !file) {
+        return 0;
+    }
+    return eng::Audio::shared().takeDecodedEffect(file, samples, frames, channels, rate) ? 1 : 0;
 }
 
 // Pictures of arrived stages not yet decoded: the page holds a tap's end until none are left.
