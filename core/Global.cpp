@@ -59,6 +59,12 @@ void Global::bookFlyingScore(int points, int levelIndex, int score) {
     SaveGameInfo();
 }
 
+int Global::BestWithBooked(int level) const {
+    // 0 is "none booked" (a booked best is at least 1): it must not lift a stored best below it
+    const int booked = m_nFlyingBest[level];
+    return booked > 0 && booked > m_aHighScore[level] ? booked : m_aHighScore[level];
+}
+
 void Global::landFlyingPoints(int n) {
     Global* g = sharedInstance();
     addPoints(n);
@@ -68,7 +74,7 @@ void Global::landFlyingPoints(int n) {
     // first and the room never raised it.
     g->m_nFlyingPoints = 0;
     for (int level = 0; level < LEVEL_COUNT; ++level) {
-        if (g->m_nFlyingBest[level] > g->m_aHighScore[level]) g->m_aHighScore[level] = g->m_nFlyingBest[level];
+        g->m_aHighScore[level] = g->BestWithBooked(level);
         g->m_nFlyingBest[level] = 0;
     }
 }

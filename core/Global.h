@@ -55,6 +55,7 @@ public:
     // them. The balance and the best scores in memory change only when the score-up lands.
     void        bookFlyingScore(int points, int levelIndex, int score);
     static void landFlyingPoints(int n); // the score-up landed: n of the points in flight join the balance
+    int         BestWithBooked(int level) const; // a room's best score with the one booked for it, if any
 
     // Saved settings (GlobalSave.cpp).
     void SaveGameInfo(); // best scores and alert count, then SavePoint, then SaveAnimals (with what flies)

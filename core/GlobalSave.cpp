@@ -111,7 +111,7 @@ void Global::SaveAnimals() {
 void Global::SaveGameInfo() {
     const eng::Settings::Batch oneWrite; // the values reach the file together
     for (int level = 0; level < LEVEL_COUNT; ++level)
-        Store().setInt(KEY_HIGHSCORE[size_t(level)], std::max(m_aHighScore[level], m_nFlyingBest[level]));
+        Store().setInt(KEY_HIGHSCORE[size_t(level)], BestWithBooked(level));
     Store().setInt(KEY_ALERT_COUNT, m_nAlertCount);
     SavePoint();
     SaveAnimals();

@@ -72,12 +72,13 @@ TEST_F(GlobalSave, CipherLengthFollowsThePlainTextLength) {
 // the file are standard AES-128-ECB/PKCS#7 under the key in use.
 TEST_F(GlobalSave, EverySaveLoadsBackAndDeciphersWithOpenSsl) {
     const int POINTS[] = {0, 1, -70, 150, 1234567, INT_MAX, INT_MIN};
+    const int BESTS[] = {0, 7, -3, INT_MAX, INT_MIN}; // a file may hold any int: it comes back as it was
     for (int mask = 0; mask < (1 << ANIMAL_COUNT); ++mask) {
         SCOPED_TRACE(mask);
         Global* g = Global::sharedInstance();
         g->m_nTotalPoints = POINTS[mask % 7];
         g->m_aHighScore[0] = mask;
-        g->m_aHighScore[1] = 2 * mask;
+        g->m_aHighScore[1] = BESTS[mask % 5];
         g->m_aHighScore[2] = 3 * mask + 1;
         g->m_nAlertCount = mask % 3;
         for (int i = 0; i < ANIMAL_COUNT; ++i)
@@ -92,7 +93,7 @@ TEST_F(GlobalSave, EverySaveLoadsBackAndDeciphersWithOpenSsl) {
         const Global* next = Relaunch();
         EXPECT_EQ(next->m_nTotalPoints, POINTS[mask % 7]);
         EXPECT_EQ(next->m_aHighScore[0], mask);
-        EXPECT_EQ(next->m_aHighScore[1], 2 * mask);
+        EXPECT_EQ(next->m_aHighScore[1], BESTS[mask % 5]);
         EXPECT_EQ(next->m_aHighScore[2], 3 * mask + 1);
         EXPECT_EQ(next->m_nAlertCount, mask % 3);
         for (int i = 0; i < ANIMAL_COUNT; ++i)
@@ -100,6 +101,23 @@ TEST_F(GlobalSave, EverySaveLoadsBackAndDeciphersWithOpenSsl) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(m_dir))
         EXPECT_EQ(entry.path().filename(), "settings.xml") << "no file was set aside as unreadable";
+}
+
+TEST_F(GlobalSave, AScoreBookedInOneRoomLeavesTheOthersBestsAsTheyWere) {
+    Global* g = Global::sharedInstance();
+    g->m_aHighScore[0] = -3; // below anything a throw books
+    g->m_aHighScore[2] = 9;
+    g->bookFlyingScore(4, 1, 1); // saved at once
+    EXPECT_EQ(Relaunch()->m_aHighScore[0], -3);
+    g = Global::sharedInstance();
+    g->bookFlyingScore(4, 1, 1);
+    Global::landFlyingPoints(4);
+    g->SaveGameInfo();
+    const Global* next = Relaunch();
+    EXPECT_EQ(next->m_aHighScore[0], -3);
+    EXPECT_EQ(next->m_aHighScore[1], 1);
+    EXPECT_EQ(next->m_aHighScore[2], 9);
+    EXPECT_EQ(next->m_nTotalPoints, 8);
 }
 
 TEST_F(GlobalSave, OwnedTextNamesSetFlagsInIndexOrder) {
