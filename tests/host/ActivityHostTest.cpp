@@ -20,24 +20,8 @@ namespace {
 const std::string JVM = TP_TUMBLEPAW_JVM;
 const char* const KEY = "000102030405060708090A0B0C0D0E0F";
 
-class ActivityHostTest : public HostRun {
+class ActivityHostTest : public JvmHostRun {
 protected:
-    void SetUp() override {
-        HostRun::SetUp();
-        setenv("TUMBLEPAW_JAVA_OPTIONS", "-Xcheck:jni", 1); // the children inherit it
-        unsetenv("TUMBLEPAW_DEVICE_KEY");
-    }
-    void TearDown() override {
-        unsetenv("TUMBLEPAW_JAVA_OPTIONS");
-        unsetenv("LC_ALL");
-        HostRun::TearDown();
-    }
-    static void expectNoJniWarnings(const Result& result) {
-        for (const std::string* text : {&result.out, &result.err}) {
-            EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
-            EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
-        }
-    }
     // The saved progress as the desktop host reads it (no lock taken, nothing changed).
     std::string saved(const fs::path& settings, bool withKey = true) {
         std::vector<std::string> args = {"--print-save", "--settings", settings.string()};

@@ -41,6 +41,22 @@ inline std::string readAll(const fs::path& path) {
     return text.str();
 }
 
+// The hosts a table of runs goes over: the desktop host, and the JVM host where it is built.
+struct HostProgram {
+    const char* name;
+    std::string program;
+};
+
+inline const std::vector<HostProgram>& Hosts() {
+    static const std::vector<HostProgram> hosts = {
+        {"desktop", TP_TUMBLEPAW_EXE},
+#ifdef TP_TUMBLEPAW_JVM
+        {"jvm", TP_TUMBLEPAW_JVM},
+#endif
+    };
+    return hosts;
+}
+
 class HostRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,4 +135,26 @@ protected:
     }
 
     fs::path m_dir;
+};
+
+// Runs of the JVM host: every JVM checks its JNI calls (the children inherit the option), and
+// no key comes from the environment.
+class JvmHostRun : public HostRun {
+protected:
+    void SetUp() override {
+        HostRun::SetUp();
+        setenv("TUMBLEPAW_JAVA_OPTIONS", "-Xcheck:jni", 1);
+        unsetenv("TUMBLEPAW_DEVICE_KEY");
+    }
+    void TearDown() override {
+        unsetenv("TUMBLEPAW_JAVA_OPTIONS");
+        unsetenv("LC_ALL");
+        HostRun::TearDown();
+    }
+    static void expectNoJniWarnings(const Result& result) {
+        for (const std::string* text : {&result.out, &result.err}) {
+            EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
+            EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
+        }
+    }
 };

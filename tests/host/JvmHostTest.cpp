@@ -13,18 +13,8 @@ namespace {
 
 const std::string JVM = TP_TUMBLEPAW_JVM;
 
-class JvmHostTest : public HostRun {
+class JvmHostTest : public JvmHostRun {
 protected:
-    void SetUp() override {
-        HostRun::SetUp();
-        setenv("TUMBLEPAW_JAVA_OPTIONS", "-Xcheck:jni", 1); // the children inherit it
-        unsetenv("TUMBLEPAW_DEVICE_KEY");
-    }
-    void TearDown() override {
-        unsetenv("TUMBLEPAW_JAVA_OPTIONS");
-        HostRun::TearDown();
-    }
-
     // Runs both hosts with the same arguments, each with its own folder named in them as DIR.
     std::pair<Result, Result> runBoth(const std::vector<std::string>& args) {
         std::pair<Result, Result> results;
@@ -41,12 +31,6 @@ protected:
                 runProgram(std::string(host) == "jvm" ? JVM : TP_TUMBLEPAW_EXE, own);
         }
         return results;
-    }
-    static void expectNoJniWarnings(const Result& result) {
-        for (const std::string* text : {&result.out, &result.err}) {
-            EXPECT_EQ(text->find("WARNING in native method"), std::string::npos) << *text;
-            EXPECT_EQ(text->find("FATAL ERROR"), std::string::npos) << *text;
-        }
     }
 };
 

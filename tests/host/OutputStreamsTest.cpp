@@ -21,16 +21,6 @@ namespace {
 
 constexpr const char* KEY = "00112233445566778899AABBCCDDEEFF";
 
-struct HostProgram {
-    const char* name;
-    std::string program;
-};
-
-const std::vector<HostProgram>& Hosts() {
-    static const std::vector<HostProgram> hosts = {{"desktop", TP_TUMBLEPAW_EXE}, {"jvm", TP_TUMBLEPAW_JVM}};
-    return hosts;
-}
-
 struct Ended {
     int         status = -1; // the exit status, or -(signal) for a run a signal ended
     std::string err;

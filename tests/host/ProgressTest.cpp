@@ -28,17 +28,12 @@ const std::string FALLBACK = "A0F5F197F5F9A5920C62868743FF72F8"; // the game's b
 constexpr uid_t   OTHER_USER = 65534;                            // nobody
 constexpr int     HANG_SECONDS = 60;                             // a run still going after this long has hung
 
-struct HostProgram {
-    const char* name;
-    std::string program;
-};
-
-std::vector<HostProgram> Hosts() {
-    std::vector<HostProgram> hosts = {{"desktop", TP_TUMBLEPAW_EXE}};
-#ifdef TP_TUMBLEPAW_JVM
-    hosts.push_back({"jvm", TP_TUMBLEPAW_JVM});
-#endif
-    return hosts;
+// Polls every 10 ms until `done`, for at most HANG_SECONDS.
+template <class Done> void WaitUntil(Done done) {
+    for (int i = 0; i < HANG_SECONDS * 100 && !done(); ++i) {
+        const timespec tick{0, 10'000'000};
+        nanosleep(&tick, nullptr);
+    }
 }
 
 // What a launch may need beyond its arguments.
@@ -387,10 +382,7 @@ TEST_F(Progress, ASecondInstanceIsRefusedWhileTheFirstKeepsAllItEarned) {
         args.erase(args.begin() + 1); // drawn, so that it lasts
         const pid_t holder = start(first.program, args, "first");
         // Once its first save is in the file, the first one has loaded and plays on.
-        for (int i = 0; i < HANG_SECONDS * 100 && !fs::exists(data / "settings.xml"); ++i) {
-            const timespec tick{0, 10'000'000};
-            nanosleep(&tick, nullptr);
-        }
+        WaitUntil([&] { return fs::exists(data / "settings.xml"); });
         ASSERT_EQ(readAll(data / "tumblepaw.lock"), std::to_string(holder) + "\n")
             << "the holder writes its pid";
         kill(holder, SIGSTOP); // alive and holding the folder for as long as the others try
@@ -724,10 +716,7 @@ TEST_F(Progress, TwoFoldersLinkedToOneFileHaveOneOwnerAtATime) {
         std::vector<std::string> args = play(a, "long.script");
         args.erase(args.begin() + 1); // drawn, so that it lasts
         const pid_t holder = start(first.program, args, "first");
-        for (int i = 0; i < HANG_SECONDS * 100 && !fs::exists(store / "real.xml"); ++i) {
-            const timespec tick{0, 10'000'000};
-            nanosleep(&tick, nullptr);
-        }
+        WaitUntil([&] { return fs::exists(store / "real.xml"); });
         kill(holder, SIGSTOP);
         EXPECT_EQ(readAll(store / "tumblepaw.lock"), std::to_string(holder) + "\n")
             << "locked beside the real file";
@@ -768,11 +757,7 @@ TEST_F(Progress, AFileThatDoesNotParseIsNeverSavedOver) {
         args.erase(args.begin() + 1); // drawn, so that it lasts
         const pid_t    running = start(host.program, args, "broken");
         const fs::path err = m_dir / "broken.err";
-        for (int i = 0;
-             i < HANG_SECONDS * 100 && readAll(err).find("cannot be moved aside") == std::string::npos; ++i) {
-            const timespec tick{0, 10'000'000};
-            nanosleep(&tick, nullptr);
-        }
+        WaitUntil([&] { return readAll(err).find("cannot be moved aside") != std::string::npos; });
         fs::permissions(data, fs::perms::owner_all); // writable again before the session saves
         const Result r = finish(running, "broken");
         EXPECT_EQ(r.status, 1) << r.err;

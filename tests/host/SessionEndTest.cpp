@@ -27,16 +27,6 @@ constexpr int64_t JVM_STRIDE = 6; // under emulation a JVM starts in seconds: ev
 constexpr int64_t JVM_STRIDE = 1;
 #endif
 
-struct HostProgram {
-    const char* name;
-    std::string program;
-};
-
-const std::vector<HostProgram>& Hosts() {
-    static const std::vector<HostProgram> hosts = {{"desktop", TP_TUMBLEPAW_EXE}, {"jvm", TP_TUMBLEPAW_JVM}};
-    return hosts;
-}
-
 enum class Way { Quit, Term, Int, Hup, BackgroundThenKill };
 
 const char* NameOf(Way way) {

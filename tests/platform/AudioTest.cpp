@@ -20,6 +20,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// SDL's disk driver writes the mixed output to `out`.
+std::unique_ptr<eng::AudioBackend> MixerOnDisk(const fs::path& out) {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    return eng::makeAudioBackend(false);
+}
+
+// The disk driver runs as fast as it can: read until a sample that `heard` accepts turns up, or
+// give up after far more output than an effect lasts.
+template <class Heard> bool HeardOnDisk(const fs::path& out, Heard heard) {
+    for (int attempt = 0; attempt < 2000; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::ifstream      in(out, std::ios::binary);
+        std::vector<short> samples(1 << 16);
+        while (in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2)) ||
+               in.gcount()) {
+            for (size_t i = 0; i < size_t(in.gcount()) / 2; ++i)
+                if (heard(samples[i])) return true;
+        }
+    }
+    return false;
+}
+
 TEST(AudioTest, TheJournalKeepsEveryCallInOrder) {
     eng::Audio& audio = eng::Audio::shared();
     audio.setBackend(eng::makeSilentAudioBackend());
@@ -50,10 +74,7 @@ TEST(AudioTest, TheJournalKeepsEveryCallInOrder) {
 
 TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
     const fs::path out = fs::path(::testing::TempDir()) / "tp_audio_disk.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    std::unique_ptr<eng::AudioBackend> backend = eng::makeAudioBackend(false);
+    std::unique_ptr<eng::AudioBackend> backend = MixerOnDisk(out);
     ASSERT_STREQ(backend->name(), "sdl_mixer");
 
     const std::string click = std::string(TP_ASSET_ROOT) + "/sound/btn_click.mp3";
@@ -64,20 +85,7 @@ TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
     EXPECT_FALSE(backend->canLoad("/nonexistent/x.mp3"));
 
     backend->playEffect(click, false, 1.0f, 0.0f, 1.0f);
-    // The disk driver runs as fast as it can: read until a non-silent sample turns up, or give
-    // up after far more output than the click lasts.
-    bool heard = false;
-    for (int attempt = 0; attempt < 2000 && !heard; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::ifstream      in(out, std::ios::binary);
-        std::vector<short> samples(1 << 16);
-        while (in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2)) ||
-               in.gcount()) {
-            for (size_t i = 0; i < size_t(in.gcount()) / 2; ++i) {
-                heard = heard || samples[i] != 0;
-            }
-        }
-    }
+    const bool heard = HeardOnDisk(out, [](short sample) { return sample != 0; });
     backend.reset();
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_TRUE(heard) << "the click never reached the mixed output";
@@ -90,10 +98,7 @@ TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
 // not even exist, and only once per file; the front takes none where nothing opens files.
 TEST(AudioTest, AnEffectDecodedElsewherePlaysFromItsSamples) {
     const fs::path out = fs::path(::testing::TempDir()) / "tp_audio_decoded.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    std::unique_ptr<eng::AudioBackend> backend = eng::makeAudioBackend(false);
+    std::unique_ptr<eng::AudioBackend> backend = MixerOnDisk(out);
     ASSERT_STREQ(backend->name(), "sdl_mixer");
     std::vector<float> wave(22050);
     for (size_t i = 0; i < wave.size(); ++i) {
@@ -104,18 +109,8 @@ TEST(AudioTest, AnEffectDecodedElsewherePlaysFromItsSamples) {
     EXPECT_FALSE(backend->takeDecodedEffect(file, wave.data(), int(wave.size()), 1, 22050)) << "once";
     EXPECT_TRUE(backend->canLoad(file)) << "loaded without its file";
     backend->playEffect(file, false, 1.0f, 0.0f, 1.0f);
-    bool heard = false;
-    for (int attempt = 0; attempt < 2000 && !heard; ++attempt) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::ifstream      in(out, std::ios::binary);
-        std::vector<short> samples(1 << 16);
-        while (in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * 2)) ||
-               in.gcount()) {
-            for (size_t i = 0; i < size_t(in.gcount()) / 2; ++i) {
-                heard = heard || samples[i] > 8000; // about half the full scale, where silence is 0
-            }
-        }
-    }
+    // about half the full scale, where silence is 0
+    const bool heard = HeardOnDisk(out, [](short sample) { return sample > 8000; });
     backend.reset();
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_TRUE(heard) << "the decoded effect never reached the mixed output";
@@ -132,14 +127,11 @@ TEST(AudioTest, MusicWhoseFileCameLatePlaysWhenReplayed) {
     const fs::path root = fs::path(::testing::TempDir()) / "tp_audio_late";
     fs::remove_all(root);
     fs::create_directories(root / "sound");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (root / "out.raw").c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
     eng::FileSystem&  files = eng::FileSystem::shared();
     const std::string assets = files.assetRoot();
     files.setAssetRoot(root.string());
     eng::Audio& audio = eng::Audio::shared();
-    audio.setBackend(eng::makeAudioBackend(false));
+    audio.setBackend(MixerOnDisk(root / "out.raw"));
 
     audio.playBackgroundMusic("sound/menu_music.mp3", true);
     EXPECT_EQ(Mix_PlayingMusic(), 0) << "no file yet";
