@@ -20,11 +20,6 @@
 // random-angle figure misses its goal and the floor does not explain it: the throws a second are
 // below both the goal and 80% of what the floor alone allows with the run's saves.
 
-#include <linux/magic.h>
-#include <sys/statfs.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -43,14 +38,10 @@ namespace {
 namespace fs = std::filesystem;
 using bench::diskFolder;
 using bench::fileSystemName;
-using bench::memoryBacked;
+using bench::wallSeconds;
 
 constexpr double MEMORY_GOAL = 30000.0;
 constexpr double DISK_GOAL = 3000.0;
-
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // Points the game's settings file and the journal at `folder`; the next save writes the whole state.
 void useFolder(const fs::path& folder) {
@@ -146,15 +137,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tp_bench_fast_throws [MEMORY_THROWS [DISK_THROWS [RUNS]]]\n");
         return 2;
     }
-    const fs::path memory = fs::is_directory("/dev/shm") && memoryBacked("/dev/shm")
-                                ? fs::path("/dev/shm")
-                                : fs::temp_directory_path();
-    std::string    pattern = (memory / "tp_bench_memory_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    const std::optional<fs::path> memory = bench::memoryFolder();
+    if (!memory) {
         std::perror("bench: memory folder");
         return 1;
     }
-    const fs::path memoryFolder = pattern;
+    const fs::path memoryFolder = *memory;
     bench::startRoom(memoryFolder.string());
     eng::Director::shared().setDrawOnlyWhenAsked(true);
 

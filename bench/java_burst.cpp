@@ -10,7 +10,6 @@
 // Usage: tp_bench_java_burst [RUNS]   (20: each figure is over that many bursts)
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -27,11 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double GOAL_MS = 8.0;
+using bench::wallSeconds;
 
-double wallSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+constexpr double GOAL_MS = 8.0;
 
 void frame() {
     eng::Director&            director = eng::Director::shared();

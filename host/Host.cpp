@@ -379,7 +379,7 @@ int Run(int argc, const char* const* argv, JavaPart& javaPart, const std::string
                 if (toFile) toFile(record);
                 const std::string row = ThrowRecordCsvRowBeforeRun(record);
                 recorder.thrown(nextFrame, row);
-                player.thrown(nextFrame, row);
+                player.thrown(row);
             });
         sinkInstalled.installed = true;
     }

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/Catalog.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Letterbox.h"
 
@@ -71,8 +72,9 @@ bool readHeader(const std::string& comment, Script& script, std::string& error) 
         }
         script.clockStart = number;
     } else {
-        if (tooLarge || number < 1 || number > 3) {
-            error = "'# level " + value + "': give a room number from 1 to 3 (as --level)";
+        if (tooLarge || number < 1 || number > LEVEL_COUNT) {
+            error = "'# level " + value + "': give a room number from 1 to " + std::to_string(LEVEL_COUNT) +
+                    " (as --level)";
             return false;
         }
         script.startLevel = int(number);

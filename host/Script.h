@@ -56,7 +56,7 @@ struct Script {
 
 // `headless` allows 'dt'. On failure `error` is "FILE:LINE: message". The comments before the first
 // command may set what the recording started with: '# clock EPOCH' (0 to 2^40, as --clock) and
-// '# level N' (1 to 3, as --level); a header with a value out of its range is an error.
+// '# level N' (a room's number, as --level); a header with a value out of its range is an error.
 bool parseScript(const std::string& text, const std::string& fileName, bool headless, Script& script,
                  std::string& error);
 

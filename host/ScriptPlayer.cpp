@@ -86,8 +86,7 @@ bool ScriptPlayer::beforeFrame(int64_t frame) {
     return true;
 }
 
-void ScriptPlayer::thrown(int64_t frame, const std::string& row) {
-    (void)frame; // the frame under way: afterFrame follows
+void ScriptPlayer::thrown(const std::string& row) {
     m_aBooked.push_back(row);
     ++m_nThrows;
 }

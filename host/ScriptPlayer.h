@@ -22,9 +22,9 @@ public:
 
     bool beforeFrame(int64_t frame); // false once the script has quit
     void afterFrame(int64_t frame);
-    // A throw was booked in `frame`, with this record row: a recording's 'expect' lines are
-    // compared with it after the frame.
-    void thrown(int64_t frame, const std::string& row);
+    // A throw was booked in the frame under way, with this record row: a recording's 'expect'
+    // lines are compared with it after the frame.
+    void thrown(const std::string& row);
     // The game did not book what the script's 'expect' lines say (a replay that went its own way):
     // said once, at the first frame that differs; the run goes on and ends with status 1.
     bool diverged() const { return m_bDiverged; }

@@ -108,9 +108,6 @@ void  setVM(void* javaVM); // JavaVM*; null forgets it
 void* vm();
 bool  hasVM();
 void* currentEnv(); // JNIEnv* of this thread (attaching it if needed), or null
-// The texts of a Java String[] handed to a native (env: its JNIEnv*); a null element is "".
-// Empty on a null array or a Java exception (cleared).
-std::optional<std::vector<std::string>> stringArray(void* env, void* array);
 // The text of a java.lang.String handed to a native; empty on null or a Java exception (cleared).
 std::optional<std::string> string(void* env, void* text);
 // The bytes of a Java byte[] handed to a native, exactly; empty on null or a Java exception.

@@ -361,34 +361,6 @@ void* currentEnv() {
     return jni;
 }
 
-std::optional<std::vector<std::string>> stringArray(void* env, void* array) {
-    auto* jni = static_cast<JNIEnv*>(env);
-    if (!jni || !array) {
-        return std::nullopt;
-    }
-    auto                     texts = static_cast<jobjectArray>(array);
-    const jsize              count = jni->GetArrayLength(texts);
-    std::vector<std::string> out;
-    out.reserve(size_t(count));
-    for (jsize k = 0; k < count; ++k) {
-        auto element = static_cast<jstring>(jni->GetObjectArrayElement(texts, k));
-        if (clearException(jni, "element of", "String[]")) {
-            return std::nullopt;
-        }
-        if (!element) {
-            out.emplace_back();
-            continue;
-        }
-        std::optional<std::string> text = string(env, element);
-        jni->DeleteLocalRef(element);
-        if (!text) {
-            return std::nullopt;
-        }
-        out.push_back(std::move(*text));
-    }
-    return out;
-}
-
 std::optional<std::string> string(void* env, void* text) {
     auto* jni = static_cast<JNIEnv*>(env);
     if (!jni || !text) {

@@ -26,10 +26,6 @@ void* currentEnv() {
     return nullptr;
 }
 
-std::optional<std::vector<std::string>> stringArray(void* /*env*/, void* /*array*/) {
-    return std::nullopt;
-}
-
 std::optional<std::string> string(void* /*env*/, void* /*text*/) {
     return std::nullopt;
 }
