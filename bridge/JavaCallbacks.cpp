@@ -5,8 +5,6 @@
 #include "core/PlayScreen.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/AppCall.h"
-#include "engine/runtime/Director.h"
-#include "engine/scene/Scene.h"
 #include "sprites/CatAniSprite.h"
 
 namespace {
@@ -20,13 +18,6 @@ bool IsAnimal(int index) {
 // An animal the game does not have would be selected or written past the owned flags.
 bool Refused(int type, int index) {
     return (type == 0 || type == 2) && !IsAnimal(index);
-}
-
-// The running play screen redraws its points and badge a moment later; elsewhere nothing shows them.
-void RefreshPlayScreen() {
-    if (const eng::Scene* scene = eng::Director::shared().runningScene())
-        if (const PlayScreenInterface* play = PlayScreenOf(scene->childByTag(PLAY_LAYER_TAG)))
-            play->scheduleRefresh();
 }
 
 // [the saved progress] ------------------------------------------------------------------------
@@ -70,7 +61,7 @@ void ShowGameScene(int type, int amount, int index) {
     }
     if (type < -1 || type > 2) return;
     CatAniSprite::sharedCat()->runAnimationUnlessThrown();
-    if (type != -1) RefreshPlayScreen();
+    if (type != -1) Global::refreshPlayScreen();
 }
 
 eng::AppCall GameSceneCall(int type, int amount, int index) {
@@ -88,7 +79,7 @@ void SetClickID(bool flag) {
 
 void UpdateAlertCount(int count) {
     KeepAlertCount(count);
-    RefreshPlayScreen();
+    Global::refreshPlayScreen();
 }
 
 void UpdateGameScene(int type, int amount, int index) {
@@ -105,7 +96,7 @@ void Java_com_tumblepaw_jni_JniHelper_nativeSetClickID(eng::jni::Env*, eng::jni:
 
 void Java_com_tumblepaw_jni_JniHelper_nativeUpdateAlertCount(eng::jni::Env*, eng::jni::Class,
                                                              eng::jni::Int count) {
-    eng::deliver({"nativeUpdateAlertCount", [count] { KeepAlertCount(count); }, &RefreshPlayScreen});
+    eng::deliver({"nativeUpdateAlertCount", [count] { KeepAlertCount(count); }, &Global::refreshPlayScreen});
 }
 
 void Java_com_tumblepaw_jni_JniHelper_nativeUpdateGameScene(eng::jni::Env*, eng::jni::Class,

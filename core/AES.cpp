@@ -342,7 +342,7 @@ AES::Block AES::GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned
         for (const unsigned char* table : {MIX_MATRIX, INV_MIX_MATRIX}) {
             for (int i = 0; i < 16; ++i) {
                 const unsigned char a = table[i];
-                if (products.slot[a] != 0 || used == int(products.rows.size())) continue;
+                if (products.slot[a] != 0) continue;
                 for (int b = 0; b < 256; ++b)
                     products.rows[size_t(used)][size_t(b)] = GFMultplyByte(a, static_cast<unsigned char>(b));
                 products.slot[a] = static_cast<unsigned char>(++used);
@@ -350,20 +350,11 @@ AES::Block AES::GFMultplyBytesMatrix(const unsigned char* matrix, const unsigned
         }
         return products;
     }();
-    Row        other[4];
     const Row* m[4];
     Block      product{};
     for (int r = 0; r < 4; ++r) {
-        for (int k = 0; k < 4; ++k) {
-            const unsigned char a = matrix[r * 4 + k];
-            if (const int slot = s_products.slot[a]; slot != 0) {
-                m[k] = &s_products.rows[size_t(slot - 1)];
-                continue;
-            }
-            for (int b = 0; b < 256; ++b)
-                other[k][size_t(b)] = GFMultplyByte(a, static_cast<unsigned char>(b));
-            m[k] = &other[k];
-        }
+        for (int k = 0; k < 4; ++k) // every coefficient of the two matrices has its row
+            m[k] = &s_products.rows[size_t(s_products.slot[matrix[r * 4 + k]] - 1)];
         for (int c = 0; c < 4; ++c)
             product[static_cast<size_t>(r) * 4 + static_cast<size_t>(c)] =
                 (*m[0])[state[c]] ^ (*m[1])[state[4 + c]] ^ (*m[2])[state[8 + c]] ^ (*m[3])[state[12 + c]];

@@ -140,11 +140,15 @@ void Global::setScale(eng::Node* node, bool flag) {
     (void)flag;
 }
 
-void Global::refreshScene() {
-    eng::Scene* scene = eng::Director::shared().runningScene();
-    if (!scene) return;
+void Global::refreshPlayScreen() {
     // The tag is the contract: a room scene holds its play screen under PLAY_LAYER_TAG.
-    if (const PlayScreenInterface* play = PlayScreenOf(scene->childByTag(PLAY_LAYER_TAG)))
-        play->scheduleRefresh();
+    if (const eng::Scene* scene = eng::Director::shared().runningScene())
+        if (const PlayScreenInterface* play = PlayScreenOf(scene->childByTag(PLAY_LAYER_TAG)))
+            play->scheduleRefresh();
+}
+
+void Global::refreshScene() {
+    if (!eng::Director::shared().runningScene()) return;
+    refreshPlayScreen();
     sharedInstance()->SaveGameInfo();
 }

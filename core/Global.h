@@ -48,6 +48,8 @@ public:
     static void setScale(eng::Node* node, bool flag);
     // Schedules the running play screen's points and badge refresh (if a play screen runs) and saves.
     static void refreshScene();
+    // The running play screen redraws its points and badge a moment later; elsewhere nothing shows them.
+    static void refreshPlayScreen();
 
     // A scoring throw is booked a second before it shows: its points and the best score it
     // raises are saved at once (bookFlyingScore saves), while its score-up flies to the labels, and

@@ -1,7 +1,5 @@
 #include "screens/SelectLevel.h"
 
-#include <cstdio>
-
 #include "bridge/JavaCalls.h"
 #include "core/Constants.h"
 #include "core/GameConstants.h"
@@ -21,18 +19,15 @@ namespace {
 
 const char* const TAG = "SelectLevel";
 
-constexpr int FRAME_NAME_SIZE = 30;
-
-// The room's card, e.g. "select_btn_level01_nl.png" (25 characters). False (name left empty) for an
-// index without a room, which has no picture.
-bool levelFrameName(char (&name)[FRAME_NAME_SIZE], int level) {
+// The room's card, e.g. "select_btn_level01_nl.png"; "" for an index without a room, which has no
+// picture.
+const char* levelFrameName(int level) {
     const RoomRow* room = RoomOfLevel(level + 1);
     if (!room) {
         ENG_LOGW(TAG, "level index %d has no picture", level);
-        return false;
+        return "";
     }
-    std::snprintf(name, sizeof name, "%s", room->cardFrame);
-    return true;
+    return room->cardFrame;
 }
 
 // A replacement asked for in this frame (back, or a level start) must stay the only one.
@@ -85,9 +80,7 @@ void SelectLevel::loadUI() {
     m_btnBack = atlasButton("select_btn_back_nl.png", "select_btn_back_st.png", pressed);
     Global::setPosition(m_btnBack, {44.4f, 439.8f});
 
-    char name[FRAME_NAME_SIZE] = {};
-    levelFrameName(name, Global::sharedInstance()->m_nLevel);
-    m_spLevel = eng::Sprite::createWithFrameName(name);
+    m_spLevel = eng::Sprite::createWithFrameName(levelFrameName(Global::sharedInstance()->m_nLevel));
     Global::setPosition(m_spLevel, {160.0f, 220.0f});
     addChild(m_spLevel, 1);
 
@@ -119,9 +112,9 @@ void SelectLevel::btnClicked(eng::Object* sender) {
 }
 
 void SelectLevel::updateLevel() {
-    const int level = Global::sharedInstance()->m_nLevel;
-    char      name[FRAME_NAME_SIZE] = {};
-    if (!levelFrameName(name, level)) return; // the last picture stays
+    const int   level = Global::sharedInstance()->m_nLevel;
+    const char* name = levelFrameName(level);
+    if (!*name) return; // the last picture stays
     // Only the picture changes: position, scale and z-order stay.
     eng::Sprite* picture = eng::Sprite::createWithFrameName(name);
     if (!picture || !picture->texture()) return; // the cache has logged the missing frame

@@ -97,16 +97,6 @@ bool PictureDecoder::isWanted(const std::string& path) const {
            std::find(m_aQueue.begin(), m_aQueue.end(), path) != m_aQueue.end();
 }
 
-size_t PictureDecoder::decodedBytes() const {
-    const std::lock_guard<std::mutex> lock(m_lock);
-    size_t                            bytes = 0;
-    for (const auto& [path, surface] : m_aDecoded) {
-        (void)path;
-        bytes += size_t(surface->pitch) * size_t(surface->h);
-    }
-    return bytes;
-}
-
 void PictureDecoder::run() {
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {

@@ -34,7 +34,6 @@ public:
     SDL_Surface* take(const std::string& path);
     bool         isDecoded(const std::string& path) const;
     bool         isWanted(const std::string& path) const; // queued, being decoded or decoded
-    size_t       decodedBytes() const;                    // pixels waiting to be taken
 
 private:
     void run();

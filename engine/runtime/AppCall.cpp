@@ -10,9 +10,8 @@ namespace eng {
 namespace {
 const char* const TAG = "AppCall";
 
-AppCallResult refuse(const AppCall& call) {
+void refuse(const AppCall& call) {
     logLine(call.refusal, TAG, "%s arrived after the game ended: refused", call.name);
-    return AppCallResult::Refused;
 }
 
 // The posted form of a call: its keep part, then its show part unless the run ended meanwhile.
@@ -28,15 +27,16 @@ std::function<void()> whole(const std::shared_ptr<AppCall>& call) {
 }
 } // namespace
 
-AppCallResult deliver(AppCall call) {
+void deliver(AppCall call) {
     Director& director = Director::shared();
     switch (director.stage()) {
     case Director::Stage::Over:
-        return refuse(call);
+        refuse(call);
+        return;
     case Director::Stage::NotStarted:
         ENG_LOGD(TAG, "%s arrived before the game started: queued for its first frame", call.name);
         director.post(whole(std::make_shared<AppCall>(std::move(call))));
-        return AppCallResult::Queued;
+        return;
     case Director::Stage::Running:
         break;
     }
@@ -49,18 +49,19 @@ AppCallResult deliver(AppCall call) {
         if (call.show) {
             call.show();
         }
-        return AppCallResult::Ran;
+        return;
     }
     auto shared = std::make_shared<AppCall>(std::move(call));
     if (director.postWhileAnimating(whole(shared))) {
         ENG_LOGD(TAG, "%s arrived on another thread: queued for the main thread", shared->name);
-        return AppCallResult::Queued;
+        return;
     }
     // In the background: the loop may not run another frame before the app is killed.
     {
         const GameLock::Hold held(director.gameLock());
         if (director.stage() == Director::Stage::Over) {
-            return refuse(*shared);
+            refuse(*shared);
+            return;
         }
         if (shared->keep) {
             const Settings::Batch oneSave;
@@ -78,7 +79,6 @@ AppCallResult deliver(AppCall call) {
     ENG_LOGD(TAG, "%s arrived in the background: %s", shared->name,
              shared->keep ? "its progress kept now, the rest at the next frame"
                           : "queued for the next frame");
-    return AppCallResult::KeptNowShownLater;
 }
 
 } // namespace eng

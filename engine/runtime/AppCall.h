@@ -29,8 +29,6 @@ struct AppCall {
     LogLevel              refusal = LogLevel::Warn; // how a call after the end is said
 };
 
-enum class AppCallResult { Ran, Queued, KeptNowShownLater, Refused };
-
-AppCallResult deliver(AppCall call);
+void deliver(AppCall call);
 
 } // namespace eng

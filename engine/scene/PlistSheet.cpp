@@ -207,4 +207,10 @@ bool ReadPlistSheet(std::string_view text, const std::string& plistFile, PlistSh
     return true;
 }
 
+std::string SheetTexturePath(const std::string& plistFile, const PlistSheet& sheet) {
+    const size_t slash = plistFile.find_last_of('/');
+    return slash == std::string::npos || slash == 0 ? sheet.textureName
+                                                    : plistFile.substr(0, slash) + "/" + sheet.textureName;
+}
+
 } // namespace eng

@@ -35,4 +35,7 @@ struct PlistSheet {
 // line, and the sheet keeps nothing.
 bool ReadPlistSheet(std::string_view text, const std::string& plistFile, PlistSheet& sheet, std::string& why);
 
+// The file of a sheet's texture: its name in the plist's own folder.
+std::string SheetTexturePath(const std::string& plistFile, const PlistSheet& sheet);
+
 } // namespace eng

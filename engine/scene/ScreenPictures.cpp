@@ -38,21 +38,12 @@ void ScreenPictures::clear() {
     m_sShowing.clear();
 }
 
-std::vector<std::string> ScreenPictures::screens() const {
-    std::vector<std::string> names;
-    for (const auto& [name, screen] : m_aScreens) {
-        (void)screen;
-        names.push_back(name);
-    }
-    return names;
-}
-
 std::string ScreenPictures::textureOfSheet(const std::string& sheet) const {
     auto known = m_aSheetTextures.find(sheet);
     if (known != m_aSheetTextures.end()) {
         return known->second;
     }
-    // As the frame cache finds it: the metadata's name, in the sheet's folder.
+    // As the frame cache finds it.
     std::string                      texture;
     const std::optional<std::string> text = FileSystem::shared().readText(sheet);
     PlistSheet                       read;
@@ -62,9 +53,7 @@ std::string ScreenPictures::textureOfSheet(const std::string& sheet) const {
     } else if (!ReadPlistSheet(*text, sheet, read, why)) {
         ENG_LOGW(TAG, "sheet \"%s\"%s", sheet.c_str(), why.c_str());
     } else {
-        const size_t slash = sheet.find_last_of('/');
-        texture =
-            slash == std::string::npos ? read.textureName : sheet.substr(0, slash + 1) + read.textureName;
+        texture = SheetTexturePath(sheet, read);
     }
     m_aSheetTextures[sheet] = texture; // asked once, even when it does not read
     return texture;

@@ -47,7 +47,6 @@ public:
     void setListener(Listener listener) { m_listener = std::move(listener); }
     void clear(); // the table, the classifier, the listener and planning (tests)
 
-    std::vector<std::string> screens() const;
     // A screen's own pictures, each sheet as its texture's file; empty for an unknown screen.
     std::vector<std::string> picturesOf(const std::string& screen) const;
     // Its own pictures, then those of the screens one step away, each once.

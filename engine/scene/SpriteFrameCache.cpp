@@ -24,11 +24,6 @@ bool fitsTexture(const SheetFrame& frame, const Texture& texture) {
            frame.rect.origin.y + h <= float(texture.pixelsHigh());
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
@@ -56,8 +51,7 @@ bool SpriteFrameCache::addSpriteFramesWithText(const std::string& text, const st
         ENG_LOGE(TAG, "sheet \"%s\"%s", sheetName, why.c_str());
         return false;
     }
-    const std::string folder = folderOf(plistFile);
-    const std::string texturePath = folder.empty() ? sheet.textureName : folder + "/" + sheet.textureName;
+    const std::string texturePath = SheetTexturePath(plistFile, sheet);
     Texture*          texture = TextureCache::shared().addImage(texturePath);
     if (!texture) {
         ENG_LOGE(TAG, "sheet \"%s\": texture \"%s\" did not load", sheetName, texturePath.c_str());

@@ -73,7 +73,7 @@ TEST(AudioTest, TheJournalKeepsEveryCallInOrder) {
 }
 
 TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
-    const fs::path out = fs::path(::testing::TempDir()) / "tp_audio_disk.raw";
+    const fs::path                     out = fs::path(::testing::TempDir()) / "tp_audio_disk.raw";
     std::unique_ptr<eng::AudioBackend> backend = MixerOnDisk(out);
     ASSERT_STREQ(backend->name(), "sdl_mixer");
 
@@ -97,7 +97,7 @@ TEST(AudioTest, TheMixerBackendMixesAnEffectAndRefusesADamagedFile) {
 // square wave at another rate than the device's), the effect plays from them where its file does
 // not even exist, and only once per file; the front takes none where nothing opens files.
 TEST(AudioTest, AnEffectDecodedElsewherePlaysFromItsSamples) {
-    const fs::path out = fs::path(::testing::TempDir()) / "tp_audio_decoded.raw";
+    const fs::path                     out = fs::path(::testing::TempDir()) / "tp_audio_decoded.raw";
     std::unique_ptr<eng::AudioBackend> backend = MixerOnDisk(out);
     ASSERT_STREQ(backend->name(), "sdl_mixer");
     std::vector<float> wave(22050);
