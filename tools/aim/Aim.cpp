@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "OutcomeMap.h"
 #include "core/Catalog.h"
-#include "levels/RoomCheck.h"
 #include "physics/TrackMaker.h"
 #include "play/ThrowInput.h"
 #include "play/ThrowRecord.h"
@@ -20,36 +20,26 @@
 
 // [intents] ----------------------------------------------------------------------------------
 
+namespace {
+// An intent's own word first: it is the one IntentName gives.
+const struct {
+    const char* word;
+    Intent      intent;
+} WORDS[] = {{"clean", Intent::Clean},   {"graze", Intent::Graze},    {"score", Intent::Score},
+             {"struck", Intent::Struck}, {"post", Intent::Struck},    {"missed", Intent::Missed},
+             {"miss", Intent::Missed},   {"fixture", Intent::Missed}, {"left", Intent::Left},
+             {"fail", Intent::Fail}};
+} // namespace
+
 std::optional<Intent> IntentOfWord(const std::string& word) {
-    static const struct {
-        const char* word;
-        Intent      intent;
-    } WORDS[] = {{"clean", Intent::Clean},   {"graze", Intent::Graze},    {"score", Intent::Score},
-                 {"struck", Intent::Struck}, {"post", Intent::Struck},    {"missed", Intent::Missed},
-                 {"miss", Intent::Missed},   {"fixture", Intent::Missed}, {"left", Intent::Left},
-                 {"fail", Intent::Fail}};
     for (const auto& w : WORDS)
         if (word == w.word) return w.intent;
     return std::nullopt;
 }
 
 const char* IntentName(Intent intent) {
-    switch (intent) {
-    case Intent::Clean:
-        return "clean";
-    case Intent::Graze:
-        return "graze";
-    case Intent::Score:
-        return "score";
-    case Intent::Struck:
-        return "struck";
-    case Intent::Missed:
-        return "missed";
-    case Intent::Left:
-        return "left";
-    case Intent::Fail:
-        return "fail";
-    }
+    for (const auto& w : WORDS)
+        if (w.intent == intent) return w.word;
     return "fail";
 }
 
@@ -202,21 +192,13 @@ std::optional<ThrowResult> Judge(const RecordedThrow& record, float angle, float
     maker.SetWindSpeed(std::signbit(record.wind) ? -1 : 1, std::fabs(record.wind));
     maker.setWindFactor(record.factor);
     if (!maker.SetThrowAngle(angle)) return std::nullopt;
-    const ThrowJudgement j = JudgeThrow(record.level, maker.m_aTrackX, maker.m_aTrackY, maker.m_aTrackScale,
-                                        maker.GetRealFrameNum(), animalWidth);
+    const ThrowJudgement j = JudgeCurrentTrack(maker, record.level, animalWidth);
     return ThrowResult{j.outcome, j.scored, j.endFrame};
 }
 
 // [aim] --------------------------------------------------------------------------------------
 
 namespace {
-
-int FullFlight() {
-    TrackMaker& maker = *TrackMaker::sharedInstance();
-    maker.SetLevel(0);
-    maker.SetThrowAngle(1.5707964f);
-    return maker.GetRealFrameNum();
-}
 
 std::string Fixed(float value) {
     char text[32];
@@ -260,7 +242,7 @@ bool AimScript(std::vector<ScriptLine>& lines, const std::vector<RecordedThrow>&
                 std::to_string(records.size()) + " throws: give the records of a run of this script";
         return false;
     }
-    const int full = FullFlight();
+    const int full = Track::FRAMES; // every flight has them all
     size_t    next = 0;
     for (ScriptLine& line : lines) {
         if (!line.swipe) continue;

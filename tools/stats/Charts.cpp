@@ -203,7 +203,7 @@ std::string RoomBars(const Report& report) {
     // Grid and axis below.
     const int most = std::max(2, int((CHART_WIDTH - L - R) / (TextWidth("100%", TICK) + 14)) + 1);
     const std::vector<double> ticks = NiceTicks(0, top, std::min(most, 6));
-    const double              step = ticks.size() > 1 ? ticks[1] - ticks[0] : top;
+    const double              step = TickStep(ticks, top);
     for (const double share : ticks) {
         svg.line(x(share), T, x(share), plotBottom, share > 0 ? "#e4e4e4" : "#555");
         svg.text(x(share), plotBottom + 14, PercentLabel(share, step), "middle", TICK);
@@ -357,13 +357,12 @@ std::string StreakChart(const GroupTally& g, const std::string& title) {
     svg.line(L, bottom, CHART_WIDTH - R, bottom, "#555");
     svg.text(L - 4, T + TICK * 0.7, Count(top), "end", TICK);
     svg.text(L - 4, bottom, "0", "end", TICK);
-    const int every = slot < TextWidth("21+", TICK) + 4 ? 2 : 1;
+    const int every = slot < TextWidth(StreakBucketName(STREAK_BUCKETS - 1), TICK) + 4 ? 2 : 1;
     for (int i = 0; i < STREAK_BUCKETS; ++i) {
         const double h = (bottom - T) * double(g.lengths[size_t(i)]) / double(top);
         if (h > 0) svg.rect(L + slot * i + 1, bottom - h, slot - 2, h, "#1565c0");
         if (i % every == 0 || i == STREAK_BUCKETS - 1)
-            svg.text(L + slot * (i + 0.5), bottom + 14,
-                     i == STREAK_BUCKETS - 1 ? "21+" : std::to_string(i + 1), "middle",
+            svg.text(L + slot * (i + 0.5), bottom + 14, StreakBucketName(i), "middle",
                      i == STREAK_BUCKETS - 1 ? NOTE : TICK);
     }
     AxisTitle(svg, L, R, H - 5, "streak length (scoring throws in a row)");
@@ -437,19 +436,7 @@ namespace {
 
 // 0 clean, 1 graze, 2 struck, 3 missed; -1 refused (left blank).
 int CellColour(const MapCell& cell) {
-    if (!cell.m_bAccepted) return -1;
-    switch (MarkOf(cell.m_judgement)) {
-    case MapMark::Clean:
-    case MapMark::CleanThenLeft:
-        return 0;
-    case MapMark::Graze:
-    case MapMark::GrazeThenLeft:
-        return 1;
-    case MapMark::Struck:
-        return 2;
-    default:
-        return 3;
-    }
+    return cell.m_bAccepted ? int(cell.m_judgement.outcome) : -1; // a pass that left later is still its pass
 }
 
 } // namespace

@@ -37,6 +37,17 @@ public:
     }
 };
 
+// How many throws, how many scored, and the hit rate with its 95% interval.
+void HitRows(Rows& rows, const char* section, const std::string& level, const std::string& animal,
+             const std::string& group, int64_t scored, int64_t throws) {
+    const Interval ci = WilsonInterval(scored, throws);
+    rows.whole(section, level, animal, group, "throws", throws);
+    rows.whole(section, level, animal, group, "scored", scored);
+    rows.number(section, level, animal, group, "hit_rate", double(scored) / double(throws));
+    rows.number(section, level, animal, group, "hit_rate_low", ci.low);
+    rows.number(section, level, animal, group, "hit_rate_high", ci.high);
+}
+
 void Spreads(Rows& rows, const char* section, const std::string& animal, const std::string& group,
              const std::string& what, const Spread& s) {
     if (!s.n) return;
@@ -109,12 +120,7 @@ void Groups(const Tally& t, RoomMaps& maps, Rows& rows) {
             const GroupTally& g = t.group(level, animal);
             if (!g.throws) continue;
             const std::string l = LevelKey(level), a = AnimalKey(animal);
-            const Interval    ci = WilsonInterval(g.scored, g.throws);
-            rows.whole("throws", l, a, "", "throws", g.throws);
-            rows.whole("throws", l, a, "", "scored", g.scored);
-            rows.number("throws", l, a, "", "hit_rate", double(g.scored) / double(g.throws));
-            rows.number("throws", l, a, "", "hit_rate_low", ci.low);
-            rows.number("throws", l, a, "", "hit_rate_high", ci.high);
+            HitRows(rows, "throws", l, a, "", g.scored, g.throws);
             rows.whole("throws", l, a, "", "longest_streak", g.longest);
             rows.whole("throws", l, a, "", "streaks", g.streaks);
             rows.whole("throws", l, a, "", "runs", g.runs);
@@ -128,9 +134,7 @@ void Groups(const Tally& t, RoomMaps& maps, Rows& rows) {
             }
             for (int i = 0; i < STREAK_BUCKETS; ++i)
                 if (g.lengths[size_t(i)])
-                    rows.whole("streak_lengths", l, a,
-                               i == STREAK_BUCKETS - 1 ? "21+" : std::to_string(i + 1), "streaks",
-                               g.lengths[size_t(i)]);
+                    rows.whole("streak_lengths", l, a, StreakBucketName(i), "streaks", g.lengths[size_t(i)]);
         }
 
     for (int level : Rooms())
@@ -142,12 +146,7 @@ void Groups(const Tally& t, RoomMaps& maps, Rows& rows) {
                 if (!b.throws) continue;
                 const std::string l = std::to_string(level), a = AnimalItem(animal),
                                   edge = std::to_string(WIND_LOW + bin);
-                const Interval ci = WilsonInterval(b.scored, b.throws);
-                rows.whole("wind", l, a, edge, "throws", b.throws);
-                rows.whole("wind", l, a, edge, "scored", b.scored);
-                rows.number("wind", l, a, edge, "hit_rate", double(b.scored) / double(b.throws));
-                rows.number("wind", l, a, edge, "hit_rate_low", ci.low);
-                rows.number("wind", l, a, edge, "hit_rate_high", ci.high);
+                HitRows(rows, "wind", l, a, edge, b.scored, b.throws);
                 const double share = BinScoringShare(map, bin);
                 if (share >= 0) rows.number("wind", l, a, edge, "map_share", share);
             }
@@ -158,12 +157,7 @@ void Groups(const Tally& t, RoomMaps& maps, Rows& rows) {
             const Hits& h = t.learning(level, bucket);
             if (!h.throws) continue;
             const std::string l = LevelKey(level), n = LearnBucketName(bucket);
-            const Interval    ci = WilsonInterval(h.scored, h.throws);
-            rows.whole("learning", l, "all", n, "throws", h.throws);
-            rows.whole("learning", l, "all", n, "scored", h.scored);
-            rows.number("learning", l, "all", n, "hit_rate", double(h.scored) / double(h.throws));
-            rows.number("learning", l, "all", n, "hit_rate_low", ci.low);
-            rows.number("learning", l, "all", n, "hit_rate_high", ci.high);
+            HitRows(rows, "learning", l, "all", n, h.scored, h.throws);
         }
 }
 
@@ -237,12 +231,7 @@ void Compare(const Report& report, Rows& rows) {
         for (const LabelPart& part : report.labels) {
             const GroupTally& g = part.tally.group(level, ALL_ANIMALS);
             if (!g.throws) continue;
-            const Interval ci = WilsonInterval(g.scored, g.throws);
-            rows.whole("compare", l, "all", part.name, "throws", g.throws);
-            rows.whole("compare", l, "all", part.name, "scored", g.scored);
-            rows.number("compare", l, "all", part.name, "hit_rate", double(g.scored) / double(g.throws));
-            rows.number("compare", l, "all", part.name, "hit_rate_low", ci.low);
-            rows.number("compare", l, "all", part.name, "hit_rate_high", ci.high);
+            HitRows(rows, "compare", l, "all", part.name, g.scored, g.throws);
             rows.whole("compare", l, "all", part.name, "runs", g.runs);
             rows.number("compare", l, "all", part.name, "runs_never_scored_share",
                         double(g.runsNeverScored) / double(g.runs));

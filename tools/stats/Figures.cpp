@@ -39,6 +39,10 @@ std::string LearnBucketName(int bucket) {
     return bucket == LEARN_BUCKETS - 1 ? std::to_string(LEARN_BUCKETS) + "+" : std::to_string(bucket + 1);
 }
 
+std::string StreakBucketName(int bucket) {
+    return bucket == STREAK_BUCKETS - 1 ? std::to_string(STREAK_BUCKETS) + "+" : std::to_string(bucket + 1);
+}
+
 std::string LevelKey(int level) {
     return level == ALL_LEVELS ? "all" : std::to_string(level + 1);
 }

@@ -30,6 +30,8 @@ std::string RunName(const Report& report, const RunFigures& run);
 
 // The throw number of a visit a learning bucket holds: "1" .. "29", "30+".
 std::string LearnBucketName(int bucket);
+// The streak length a streak bucket holds: "1" .. "20", "21+".
+std::string StreakBucketName(int bucket);
 
 // Group indices (0-based rooms, ALL_LEVELS, ALL_ANIMALS) as the summaries name them.
 std::string LevelKey(int level);

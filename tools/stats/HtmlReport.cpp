@@ -127,8 +127,8 @@ void Summary(const Report& report, std::string& page) {
         read += f.sameAs < 0 ? 1 : 0;
     page += "<p>" + Counted(t.throws(), "throw", "throws") + " in " +
             Counted(int64_t(t.runs().size()), "run", "runs") + " of the game from " +
-            Counted(read, "file", "files") + ", " + Duration(t.playSeconds()) +
-            " of play, thrown from " + Period(t.firstWallSecond(), t.lastWallSecond()) + ". " +
+            Counted(read, "file", "files") + ", " + Duration(t.playSeconds()) + " of play, thrown from " +
+            Period(t.firstWallSecond(), t.lastWallSecond()) + ". " +
             RateWithInterval(all.scored, all.throws) + " scored (95% interval); the longest streak was " +
             Count(all.longest) + ".";
     if (report.since || report.until) {
@@ -305,8 +305,7 @@ void RoomsSection(const Report& report, std::string& page) {
             std::string lengths;
             for (int i = 0; i < STREAK_BUCKETS; ++i)
                 if (room.lengths[size_t(i)])
-                    lengths += (lengths.empty() ? "" : " · ") +
-                               (i == STREAK_BUCKETS - 1 ? std::string("21+") : std::to_string(i + 1)) + ": " +
+                    lengths += (lengths.empty() ? "" : " · ") + StreakBucketName(i) + ": " +
                                Count(room.lengths[size_t(i)]);
             page += FigureStart("streaks-" + std::to_string(level), "one") +
                     StreakChart(room, "streak lengths, " + title) + "<figcaption>" + HtmlText(title) +

@@ -153,7 +153,6 @@ void ReadAll(std::vector<InputFile>& files, const Period& period, int jobs, std:
             changed.wait(hold, [&] { return done[merged] != nullptr; });
             ready = std::move(done[merged]);
         }
-        if (!ready) continue;
         merge(order[merged], *ready);
         {
             std::lock_guard<std::mutex> hold(lock);

@@ -163,7 +163,7 @@ void DrawLegend(Canvas& canvas, const OutcomeMap& map, double dPlane, double dBa
     DrawText(canvas, LEGEND_LEFT, nTop, "off screen scores too", INK, TEXT_SCALE);
 
     char        szLine[64];
-    const float fFactor = Animal(map.m_nAnimal).m_fWindFactor;
+    const float fFactor = ANIMALS[map.m_nAnimal].windFactor;
     nTop += 2 * LINE;
     canvas.FillRect(LEGEND_LEFT, nTop - 2, 32, 18, 0x2E4A7A, 1.0f);
     BandLine(canvas, LEGEND_LEFT, LEGEND_LEFT + 32, nTop + 7);
@@ -197,7 +197,7 @@ void DrawOutcomeMap(Canvas& canvas, const OutcomeMap& map) {
     const double dBand = ScoringShare(map, PlayBandStrength(map.m_nAnimal));
     char         szTitle[128];
     std::snprintf(szTitle, sizeof szTitle, "level %d, %s: the %s", map.m_nLevel, RoomName(map.m_nLevel),
-                  Animal(map.m_nAnimal).m_szName);
+                  ANIMALS[map.m_nAnimal].name);
     DrawText(canvas, 22, 20, szTitle, INK, 3);
     std::snprintf(szTitle, sizeof szTitle, "scores on %.1f%% of the plane, %.1f%% of the wind met in play",
                   dPlane * 100.0, dBand * 100.0);

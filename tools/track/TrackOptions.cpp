@@ -280,7 +280,7 @@ bool ParseTrackOptions(int argc, char** argv, TrackOptions& options, std::string
         } else if (strFlag == "--animal") {
             if (!ParseIndex(szValue, 0, ANIMAL_COUNT - 1, options.m_nAnimal)) {
                 strError = "--animal must be 0 to " + std::to_string(ANIMAL_COUNT - 1) + " (" +
-                           AnimalList(false) + "), not '" + szValue + "'";
+                           AnimalList() + "), not '" + szValue + "'";
                 return false;
             }
         } else if (strFlag == "--png" || strFlag == "--map") {
