@@ -187,23 +187,22 @@
     game._free(ids);
     game._free(xy);
   }
-  function send(phase, touches) {
-    if (!game || touches.length === 0) return;
-    if (held.length || (!restReady && phase >= 2)) {
-      held.push(() => deliverTouches(phase, touches));
+  // Runs `run` now, or holds it (in order) while the rest of the assets come, when `waits`.
+  function toGame(run, waits) {
+    if (held.length || (!restReady && waits)) {
+      held.push(run);
       showWaiting();
       return;
     }
-    deliverTouches(phase, touches);
+    run();
+  }
+  function send(phase, touches) {
+    if (!game || touches.length === 0) return;
+    toGame(() => deliverTouches(phase, touches), phase >= 2);
   }
   function backKey() {
     if (!game) return;
-    if (held.length || !restReady) {
-      held.push(() => game._eng_page_back_key());
-      showWaiting();
-      return;
-    }
-    game._eng_page_back_key();
+    toGame(() => game._eng_page_back_key(), true);
   }
 
   function onTouch(event) {
@@ -399,19 +398,18 @@
       });
     });
   }
-  // Resolves to true when the page reloads into a waiting new version.
+  // A start with a new version waiting hands over to it and waits a moment for the reload that
+  // comes with it (controllerchange); a worker that does not answer leaves this version to start.
   async function startWithWaitingUpdate() {
-    if (!('serviceWorker' in navigator) || manualFrames) return false;
+    if (!('serviceWorker' in navigator) || manualFrames) return;
     try {
       const registration = await navigator.serviceWorker.getRegistration();
-      if (!registration || !registration.waiting || !registration.active) return false;
+      if (!registration || !registration.waiting || !registration.active) return;
       takeOver(registration.waiting);
-      // The reload comes with the new worker; a worker that does not answer leaves this version.
       await new Promise((resolve) => setTimeout(resolve, 3000));
       takingOver = false;
-      return false;
     } catch (e) {
-      return false;
+      // no worker to ask: this version starts
     }
   }
 
@@ -481,7 +479,7 @@
 
   async function start() {
     checkBuild();
-    if (await startWithWaitingUpdate()) return;
+    await startWithWaitingUpdate();
     progress.total = BUILD.sizes['tumblepaw.wasm'] + BUILD.sizes['assets-menu.pack'];
     showProgress();
     const onBytes = () => showProgress();

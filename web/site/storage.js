@@ -218,11 +218,11 @@
   async function load() {
     db = await open();
     let values = await readAll(db, [SETTINGS, DEVICE_KEY]);
-    if (values[SETTINGS] === null && values[DEVICE_KEY] === null &&
-        (legacy(LEGACY_SETTINGS) !== null || legacy(LEGACY_KEY) !== null)) {
+    const oldSettings = legacy(LEGACY_SETTINGS), oldKey = legacy(LEGACY_KEY);
+    if (values[SETTINGS] === null && values[DEVICE_KEY] === null && (oldSettings !== null || oldKey !== null)) {
       const moved = [];
-      if (legacy(LEGACY_SETTINGS) !== null) moved.push([SETTINGS, legacy(LEGACY_SETTINGS)]);
-      if (legacy(LEGACY_KEY) !== null) moved.push([DEVICE_KEY, legacy(LEGACY_KEY)]);
+      if (oldSettings !== null) moved.push([SETTINGS, oldSettings]);
+      if (oldKey !== null) moved.push([DEVICE_KEY, oldKey]);
       await put(moved);
       try {
         window.localStorage.removeItem(LEGACY_SETTINGS);
@@ -230,7 +230,7 @@
       } catch (e) {
         // Moved already; a copy left behind is read again only if the database is empty.
       }
-      values = await readAll(db, [SETTINGS, DEVICE_KEY]);
+      values = { [SETTINGS]: oldSettings, [DEVICE_KEY]: oldKey }; // what the database now holds
     }
     saved = values[SETTINGS];
     latest = saved;
@@ -319,8 +319,6 @@
       return memoryKey || (memoryKey = newKey());
     },
 
-    isOwner() { return owner; },
-    isScratch() { return scratch; },
     savesMade: () => savesMade,
 
     // For tests: every write so far on the disk, then what the database holds (a fresh read).

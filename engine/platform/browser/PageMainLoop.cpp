@@ -285,9 +285,7 @@ int64_t MainLoop::run(Application& application, const LoopOptions& options) {
     setFrameClock(&s_pLoop->clock);
     // The first of the work ahead runs the code it needs for the first time (the fonts' above
     // all), which the browser compiles then: before the first frame rather than in a frame.
-    const double started = emscripten_get_now();
-    while (PrepareAhead::shared().next() && emscripten_get_now() - started < DECODE_BUDGET_MS) {
-    }
+    decodeAhead(*s_pLoop, DECODE_BUDGET_MS); // nothing to decode yet: the work ahead
     warmDrawing();
     warmSaving();
     EM_ASM({
